@@ -74,6 +74,9 @@ std::string ApplySpec(const FormatArg& arg, std::string_view spec) {
     if (auto* d = std::get_if<double>(&arg.value)) {
         if (kind == 'F' || kind == 'f') return FormatFixed(*d, precision);
     }
+    if (auto* f = std::get_if<float>(&arg.value)) {
+        if (kind == 'F' || kind == 'f') return FormatFixed(*f, precision);
+    }
     return FormatValue(arg);
 }
 
@@ -88,6 +91,7 @@ std::string FormatValue(const FormatArg& arg) {
         std::string operator()(std::int64_t v) const { return std::to_string(v); }
         std::string operator()(std::uint64_t v) const { return std::to_string(v); }
         std::string operator()(double v) const { return ShortestText(v, false); }
+        std::string operator()(float v) const { return ShortestText(v, true); }
         std::string operator()(bool v) const { return v ? "True" : "False"; }
     };
     return std::visit(Visitor{}, arg.value);

@@ -15,7 +15,7 @@ namespace engine {
 
 // One formatted argument, reduced to the few kinds the format specs act on.
 struct FormatArg {
-    std::variant<std::string, std::int64_t, std::uint64_t, double, bool> value;
+    std::variant<std::string, std::int64_t, std::uint64_t, double, float, bool> value;
 };
 
 // Finds a ToString(E) overload by argument-dependent lookup, for enumerations.
@@ -34,6 +34,8 @@ FormatArg MakeFormatArg(const T& v) {
         return {static_cast<std::int64_t>(v)};
     } else if constexpr (std::is_integral_v<U>) {
         return {static_cast<std::uint64_t>(v)};
+    } else if constexpr (std::is_same_v<U, float>) {
+        return {v};
     } else if constexpr (std::is_floating_point_v<U>) {
         return {static_cast<double>(v)};
     } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

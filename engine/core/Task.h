@@ -129,6 +129,7 @@ public:
 
     // The value of a completed task; rethrows its failure.
     decltype(auto) Result() const {
+        if (_state && !_state->completed) throw std::logic_error("The task has not completed yet.");
         if (_state && _state->error) std::rethrow_exception(_state->error);
         if constexpr (!std::is_void_v<T>) return *_state->value;
     }
@@ -271,7 +272,7 @@ public:
         double deadline = detail::RealtimeNow() + _ms / 1000.0;
         auto token = _token;
         WaitAwaiter({WaitKind::Until, 0, [deadline, token] {
-            return token.IsCancellationRequested() || detail::RealtimeNow() + 1e-9 >= deadline;
+            return token.IsCancellationRequested() || detail::RealtimeNow() + 1e-6 >= deadline;
         }}).await_suspend(h);
     }
     void await_resume() const { _token.ThrowIfCancellationRequested(); }
