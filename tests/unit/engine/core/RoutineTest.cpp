@@ -17,6 +17,9 @@ constexpr float kDt = 1.0f / 60.0f;
 struct Host : Component {};
 
 struct RoutineFixture : ::testing::Test {
+    // Counters outlive the app: its teardown destroys routine frames that write to them.
+    int destroyed = 0;
+    int ticks = 0;
     App app;
     GameObject& go = GameObject::Create("Host");
     Host& host = go.AddComponent<Host>();
@@ -124,7 +127,6 @@ Routine NestedForever(int* destroyed, int* ticks) {
 }
 
 TEST_F(RoutineFixture, StopByHandleDestroysTheFrameAndItsNestedRoutines) {
-    int destroyed = 0, ticks = 0;
     Coroutine c = host.StartCoroutine(NestedForever(&destroyed, &ticks));
     app.Step(kDt);
     EXPECT_TRUE(c.IsRunning());
@@ -137,7 +139,6 @@ TEST_F(RoutineFixture, StopByHandleDestroysTheFrameAndItsNestedRoutines) {
 }
 
 TEST_F(RoutineFixture, DeactivatingTheHostStopsItsRoutinesForGood) {
-    int destroyed = 0, ticks = 0;
     Coroutine c = host.StartCoroutine(Forever(&destroyed, &ticks));
     go.SetActive(false);
     EXPECT_EQ(destroyed, 1);
@@ -148,7 +149,6 @@ TEST_F(RoutineFixture, DeactivatingTheHostStopsItsRoutinesForGood) {
 }
 
 TEST_F(RoutineFixture, DisablingOnlyTheComponentKeepsItsRoutines) {
-    int destroyed = 0, ticks = 0;
     host.StartCoroutine(Forever(&destroyed, &ticks));
     host.SetEnabled(false);
     app.Step(kDt);
@@ -156,7 +156,6 @@ TEST_F(RoutineFixture, DisablingOnlyTheComponentKeepsItsRoutines) {
 }
 
 TEST_F(RoutineFixture, DestroyingTheHostStopsItsRoutines) {
-    int destroyed = 0, ticks = 0;
     host.StartCoroutine(Forever(&destroyed, &ticks));
     Destroy(go);
     app.Step(kDt);
@@ -196,7 +195,6 @@ Routine StopsItself(Component* self, Coroutine* handle, int* destroyed, std::vec
 }
 
 TEST_F(RoutineFixture, RoutineStoppingItselfEndsAtItsNextWait) {
-    int destroyed = 0;
     Coroutine handle;
     handle = host.StartCoroutine(StopsItself(&host, &handle, &destroyed, &log));
     app.Step(kDt);
