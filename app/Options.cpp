@@ -1,0 +1,79 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace kelvado_app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: kelvado-puzzle [options]\n"
+           "\n"
+           "  --headless          render offscreen: no window, no audio device, no display needed\n"
+           "  --frames N          quit after N frames\n"
+           "  --fixed-dt S        advance game and real time by S seconds every frame\n"
+           "  --data-dir D        keep saves and settings in D (default: $XDG_DATA_HOME/kelvado-puzzle)\n"
+           "  --seed N            seed of the game's random source\n"
+           "  --script FILE       play the timed actions of FILE (see docs/automation.md)\n"
+           "  --screenshot PNG    write a screenshot when the run ends\n"
+           "  --dump-state JSON   write the game state when the run ends\n"
+           "  --help              show this text\n";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) break;
+            if (!ParseNumber(v, n) || n < 0) { result.error = "--frames needs a whole number >= 0, got '" + v + "'"; break; }
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            double s = 0;
+            if (!value(v)) break;
+            if (!ParseNumber(v, s) || !(s > 0) || s > 1) { result.error = "--fixed-dt needs seconds in (0, 1], got '" + v + "'"; break; }
+            o.fixedDt = s;
+        } else if (a == "--seed") {
+            unsigned long long n = 0;
+            if (!value(v)) break;
+            if (!ParseNumber(v, n)) { result.error = "--seed needs a whole number, got '" + v + "'"; break; }
+            o.seed = n;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--script") {
+            if (!value(o.script)) break;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) break;
+        } else {
+            result.error = "unknown option '" + a + "'";
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace kelvado_app

@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the game executable (the automation contract documented in
+// docs/automation.md).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvado_app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;      // quit after this many frames
+    std::optional<double> fixedDt;        // every frame advances game and real time by this
+    std::string dataDir;                  // empty: the default persistent data directory
+    std::optional<unsigned long long> seed;
+    std::string screenshot;               // PNG written at exit
+    std::string dumpState;                // JSON written at exit
+    std::string script;                   // timed actions
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace kelvado_app
