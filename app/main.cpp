@@ -10,6 +10,8 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/IoError.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace {
 
@@ -40,6 +42,15 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::App app;
+    try {
+        engine::PlatformSetup setup;
+        setup.dataDir = options.dataDir;
+        setup.seed = options.seed;
+        engine::InstallPlatformServices(app, setup);
+    } catch (const engine::IoError& e) {
+        std::fprintf(stderr, "kelvado-puzzle: cannot use the data directory: %s\n", e.what());
+        return 1;
+    }
     app.RegisterScene("Init", [](engine::Scene&) { engine::GameObject::Create("Main Camera"); });
     app.LoadScene(0);
 

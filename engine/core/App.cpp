@@ -340,6 +340,7 @@ void App::Step(float dt) {
 
     RunHooks(FramePhase::Input);
     DrainPosted();
+    RunHooks(FramePhase::Network);
     RunHooks(FramePhase::UiEvents);
 
     // Start runs for every enabled component before its first update, including components

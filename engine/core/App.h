@@ -3,7 +3,7 @@
 // platform modules register. One App exists at a time; `App::Current()` finds it.
 //
 // One frame (`Step`), in order:
-//   Input hooks → main-thread queue → UI-event hooks → fixed steps (FixedUpdate, fixed hooks)
+//   Input hooks → main-thread queue → network hooks → UI-event hooks → fixed steps (FixedUpdate, fixed hooks)
 //   → Start for new components → Update → routines and task waits → tween hooks → LateUpdate
 //   → scene load / activation → end-of-frame destruction → layout hooks → render hooks.
 
@@ -30,7 +30,7 @@ class GameObject;
 class RoutineScheduler;
 class Templates;
 
-enum class FramePhase { Input, UiEvents, FixedStep, Tweens, Layout, Render };
+enum class FramePhase { Input, Network, UiEvents, FixedStep, Tweens, Layout, Render };
 
 class App {
 public:

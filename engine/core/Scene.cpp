@@ -6,6 +6,11 @@
 
 namespace engine {
 
+Scene::Scene(App& app, std::string name, int buildIndex)
+    : _app(&app), _name(std::move(name)), _buildIndex(buildIndex) {}
+
+Scene::~Scene() = default;
+
 void Scene::AddRoot(GameObject* object, int index) {
     std::erase(_roots, object);
     if (index < 0 || index > static_cast<int>(_roots.size())) _roots.push_back(object);

@@ -14,6 +14,7 @@ class GameObject;
 
 class Scene {
 public:
+    ~Scene();
     const std::string& name() const { return _name; }
     // Position in build order; -1 for the scene of objects kept alive across loads.
     int buildIndex() const { return _buildIndex; }
@@ -27,7 +28,7 @@ private:
     friend class Transform;
     friend void DontDestroyOnLoad(GameObject&);
 
-    Scene(App& app, std::string name, int buildIndex) : _app(&app), _name(std::move(name)), _buildIndex(buildIndex) {}
+    Scene(App& app, std::string name, int buildIndex);
     void AddRoot(GameObject* object, int index = -1);
     void RemoveRoot(GameObject* object);
     int RootIndex(const GameObject* object) const;

@@ -1,0 +1,25 @@
+#pragma once
+// Installs the platform services on an app: the data directory, the preference store (flushed
+// on pause and quit), packaged resources, the application facilities, web requests (polled every
+// frame) and the seedable random source. Game code reaches them through App::GetService<T>().
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class App;
+
+struct PlatformSetup {
+    std::string dataDir;            // empty: DefaultDataDirectoryPath()
+    bool inMemoryPrefs = false;     // tests: nothing touches the disk for preferences
+    std::string resourcesRoot;      // empty: Resources::DefaultRoot()
+    std::optional<std::uint64_t> seed;
+    bool logToFile = true;          // append the engine log to <data dir>/kelvado-puzzle.log
+};
+
+// Throws IoError when the data directory cannot be created.
+void InstallPlatformServices(App& app, const PlatformSetup& setup);
+
+}  // namespace engine
