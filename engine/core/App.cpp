@@ -353,7 +353,8 @@ void App::Step(float dt) {
         }
     }
 
-    _time._fixedAccumulator += _time._deltaTime;
+    // Fixed steps follow unscaled time: what runs there (block moves) ignores the time scale.
+    _time._fixedAccumulator += dt;
     int steps = 0;
     while (_time._fixedAccumulator + 1e-7 >= _time._fixedDeltaTime && steps < Time::kMaxFixedStepsPerFrame) {
         _time._fixedAccumulator -= _time._fixedDeltaTime;
