@@ -1,3 +1,4 @@
+#include "engine/util/WallClockTimeZone.h"
 #include "engine/util/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,18 @@ TEST(DateTimeBinary, RoundTripsAcrossDaylightSavingChangesWithTheSystemZone) {
     ExpectRoundTripAround(kFallBackUtc, zone);
     // The zero date is far outside the rules of the database and still converts.
     EXPECT_TRUE(engine::FromBinary(engine::ToBinary(DateTime(0, DateTimeKind::Local), zone), zone).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WallClockTimeZoneTest, FollowsTheInjectedClock) {
+    engine::ManualWallClock clock(engine::kUnixEpochTicks, 2 * engine::kTicksPerSecond * 3600);
+    engine::WallClockTimeZone zone(clock);
+    EXPECT_EQ(zone.OffsetAt(0).Ticks(), 2 * engine::kTicksPerSecond * 3600);
+    clock.SetOffsetTicks(-engine::kTicksPerSecond * 1800);
+    EXPECT_EQ(zone.OffsetAt(0).TotalMinutes(), -30);
 }
 
 }  // namespace
