@@ -1,0 +1,9 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/PngFile.h"
+
+namespace engine {
+
+std::string Renderer::SavePng(const std::string& path) { return WritePng(Capture(), path); }
+
+}  // namespace engine
