@@ -24,6 +24,7 @@ std::string UsageText() {
            "  --script FILE       play the timed actions of FILE (see docs/automation.md)\n"
            "  --screenshot PNG    write a screenshot when the run ends\n"
            "  --dump-state JSON   write the game state when the run ends\n"
+           "  --ui-demo           show the UI layer's demo scene instead of the game\n"
            "  --help              show this text\n";
 }
 
@@ -45,6 +46,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--ui-demo") {
+            o.uiDemo = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v)) break;

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;               // PNG written at exit
     std::string dumpState;                // JSON written at exit
     std::string script;                   // timed actions
+    bool uiDemo = false;                  // show the UI layer's demo scene instead of the game
     bool help = false;
 };
 

@@ -1,23 +1,48 @@
-// kelvado-puzzle: the desktop game. Reads the command line, sets up the engine's services and
-// runs the frame loop until the game quits or the frame budget is spent.
+// kelvado-puzzle: the desktop game. Reads the command line, sets up the engine's services (the
+// window or the offscreen renderer, input, audio, the platform services), registers the game's
+// scenes and runs the frame loop until the game quits or the frame budget is spent.
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <thread>
 
+#include "app/Automation.h"
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/IoError.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/ui/CanvasDrawing.h"
+#include "engine/ui/demo/UiDemoScene.h"
+#include "src/scenes/GameScenes.h"
 
 namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
 
 void OnSignal(int) { gInterrupted = 1; }
+
+constexpr int kScreenWidth = 540, kScreenHeight = 960;
+
+std::unique_ptr<engine::AudioBackend> OpenAudio(bool headless) {
+    if (!headless) {
+        std::string why;
+        if (auto backend = engine::OpenSdlMixerBackend(why)) return backend;
+        engine::Log::Warning("No audio device ({0}); the game plays silently.", why);
+    }
+    return std::make_unique<engine::SilentAudioBackend>();
+}
 
 }  // namespace
 
@@ -32,16 +57,35 @@ int main(int argc, char** argv) {
         std::fputs(kelvado_app::UsageText().c_str(), stdout);
         return 0;
     }
-    for (const std::string* unsupported : {&options.script, &options.screenshot, &options.dumpState})
-        if (!unsupported->empty())
-            std::fprintf(stderr, "kelvado-puzzle: %s is not supported by this build yet; ignored\n",
-                         unsupported == &options.script       ? "--script"
-                         : unsupported == &options.screenshot ? "--screenshot"
-                                                              : "--dump-state");
+    if (!options.headless && !engine::DisplayAvailable()) {
+        std::fprintf(stderr, "kelvado-puzzle: no display found (DISPLAY/WAYLAND_DISPLAY unset or unusable); "
+                             "run `kelvado-puzzle --headless` to play without a window.\n");
+        return 1;
+    }
+
+    std::optional<kelvado_app::Script> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "kelvado-puzzle: cannot read the script %s\n", options.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        script = kelvado_app::ParseScript(text.str(), error);
+        if (!script) {
+            std::fprintf(stderr, "kelvado-puzzle: bad script %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    kelvado_app::StartLogRecording();
 
     engine::App app;
+    app.SetScreenSize(kScreenWidth, kScreenHeight);
     try {
         engine::PlatformSetup setup;
         setup.dataDir = options.dataDir;
@@ -51,8 +95,43 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelvado-puzzle: cannot use the data directory: %s\n", e.what());
         return 1;
     }
-    app.RegisterScene("Init", [](engine::Scene&) { engine::GameObject::Create("Main Camera"); });
+
+    std::unique_ptr<engine::Renderer> renderer;
+    if (options.headless) {
+        renderer = std::make_unique<engine::SoftwareRenderer>(kScreenWidth, kScreenHeight);
+    } else {
+        engine::WindowOptions window;
+        window.width = kScreenWidth;
+        window.height = kScreenHeight;
+        std::string error;
+        renderer = engine::WindowRenderer::Create(window, error);
+        if (!renderer) {
+            std::fprintf(stderr, "kelvado-puzzle: cannot open a window (%s); run `kelvado-puzzle --headless` to play "
+                                 "without one.\n", error.c_str());
+            return 1;
+        }
+        engine::SdlInput::Attach(engine::Input::For(app), app);
+    }
+    engine::Input::For(app);
+    engine::SceneRenderer sceneRenderer(app, *renderer);
+    engine::ScopedConnection canvases = engine::ConnectCanvases(app, sceneRenderer);
+
+    auto audio = std::make_shared<engine::AudioSystem>(OpenAudio(options.headless));
+    audio->LoadDefaultClips();
+    app.SetService(audio);
+
+    if (options.uiDemo) {
+        app.RegisterScene("UiDemo", engine::BuildUiDemoScene);
+    } else {
+        KelvadoPuzzle::RegisterGameScenes(app);
+    }
     app.LoadScene(0);
+
+    kelvado_app::AutomationContext context;
+    context.app = &app;
+    context.screenshot = [&renderer](const std::string& path) { return renderer->SavePng(path); };
+    std::optional<kelvado_app::ScriptRunner> runner;
+    if (script) runner.emplace(std::move(*script), context);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -62,16 +141,32 @@ int main(int argc, char** argv) {
         if (options.fixedDt) {
             dt = static_cast<float>(*options.fixedDt);
         } else {
-            // Pace at about 60 frames per second until the renderer's vsync does it.
+            // Pace at about 60 frames per second (the window's vsync may pace it too).
             std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (runner) runner->RunDue();
+        if (app.quitRequested()) break;
         app.Step(dt);
         ++frame;
     }
+
+    int status = 0;
+    if (!options.screenshot.empty())
+        if (std::string why = renderer->SavePng(options.screenshot); !why.empty()) {
+            std::fprintf(stderr, "kelvado-puzzle: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                         why.c_str());
+            status = 1;
+        }
+    if (!options.dumpState.empty())
+        if (std::string why = kelvado_app::WriteStateDump(app, options.dumpState); !why.empty()) {
+            std::fprintf(stderr, "kelvado-puzzle: cannot write the state dump %s: %s\n", options.dumpState.c_str(),
+                         why.c_str());
+            status = 1;
+        }
     app.Quit();
     app.Shutdown();
-    return 0;
+    return status;
 }

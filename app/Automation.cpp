@@ -1,0 +1,284 @@
+#include "app/Automation.h"
+
+#include <deque>
+#include <fstream>
+#include <mutex>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/BoxCollider2D.h"
+#include "engine/world/Camera.h"
+#include "src/puzzle/board/BlockController.h"
+#include "src/puzzle/board/BlockData.h"
+#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/level/LevelManager.h"
+#include "src/shell/ui/BackHandler.h"
+#include "src/shell/ui/UIController.h"
+
+namespace kelvado_app {
+
+using nlohmann::json;
+
+// --- log recording --------------------------------------------------------------------------
+
+namespace {
+
+class RecordingSink : public engine::ILogSink {
+public:
+    void Write(const engine::LogLine& line) override {
+        std::lock_guard lock(_mutex);
+        if (line.level == engine::LogLevel::Warning) ++warnings;
+        if (line.level == engine::LogLevel::Error) ++errors;
+        lines.push_back(std::string(engine::ToString(line.level)) + ": " + line.message);
+        while (lines.size() > 50) lines.pop_front();
+    }
+    json Snapshot() {
+        std::lock_guard lock(_mutex);
+        return json{{"warnings", warnings}, {"errors", errors}, {"lines", std::vector<std::string>(lines.begin(), lines.end())}};
+    }
+
+private:
+    std::mutex _mutex;
+    int warnings = 0, errors = 0;
+    std::deque<std::string> lines;
+};
+
+std::shared_ptr<RecordingSink>& Recorder() {
+    static std::shared_ptr<RecordingSink> sink;
+    return sink;
+}
+
+}  // namespace
+
+void StartLogRecording() {
+    if (Recorder()) return;
+    Recorder() = std::make_shared<RecordingSink>();
+    engine::Log::AddSink(Recorder());
+}
+
+// --- script parsing -------------------------------------------------------------------------
+
+std::optional<Script> ParseScript(const std::string& text, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array()) {
+        error = "the script must be a JSON object with an \"actions\" array";
+        return std::nullopt;
+    }
+    Script script;
+    int index = 0;
+    for (const json& a : doc["actions"]) {
+        auto fail = [&](const std::string& why) {
+            error = "action " + std::to_string(index) + ": " + why;
+            return std::nullopt;
+        };
+        if (!a.is_object()) return fail("not an object");
+        ScriptAction action;
+        if (a.contains("at")) {
+            if (!a["at"].is_number() || a["at"].get<double>() < 0) return fail("\"at\" must be seconds >= 0");
+            action.at = a["at"].get<double>();
+        }
+        using K = ScriptAction::Kind;
+        if (a.contains("tap")) {
+            const json& p = a["tap"];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                return fail("\"tap\" must be [x, y]");
+            action.kind = K::Tap;
+            action.point = {p[0].get<float>(), p[1].get<float>()};
+        } else if (a.contains("tapBox")) {
+            if (!a["tapBox"].is_number_integer()) return fail("\"tapBox\" must be a box index");
+            action.kind = K::TapBox;
+            action.box = a["tapBox"].get<int>();
+        } else if (a.contains("tapObject")) {
+            if (!a["tapObject"].is_string()) return fail("\"tapObject\" must be an object path");
+            action.kind = K::TapObject;
+            action.argument = a["tapObject"].get<std::string>();
+        } else if (a.contains("key")) {
+            if (a["key"] != "back") return fail("\"key\" supports only \"back\"");
+            action.kind = K::Key;
+            action.argument = "back";
+        } else if (a.contains("text")) {
+            if (!a["text"].is_string()) return fail("\"text\" must be a string");
+            action.kind = K::Text;
+            action.argument = a["text"].get<std::string>();
+        } else if (a.contains("screenshot")) {
+            if (!a["screenshot"].is_string()) return fail("\"screenshot\" must be a file name");
+            action.kind = K::Screenshot;
+            action.argument = a["screenshot"].get<std::string>();
+        } else if (a.contains("dump")) {
+            if (!a["dump"].is_string()) return fail("\"dump\" must be a file name");
+            action.kind = K::Dump;
+            action.argument = a["dump"].get<std::string>();
+        } else if (a.contains("quit")) {
+            action.kind = K::Quit;
+        } else {
+            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, quit)");
+        }
+        script.actions.push_back(std::move(action));
+        ++index;
+    }
+    return script;
+}
+
+// --- running --------------------------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(Script script, AutomationContext context)
+    : _script(std::move(script)), _context(std::move(context)) {}
+
+void ScriptRunner::RunDue() {
+    const double now = _context.app->time().realtimeSinceStartup();
+    while (_next < _script.actions.size() && _script.actions[_next].at <= now + 1e-9) Run(_script.actions[_next++]);
+}
+
+std::optional<engine::Vec2> ObjectScreenCenter(const std::string& path) {
+    engine::GameObject* go = engine::GameObject::Find(path);
+    if (!go) return std::nullopt;
+    if (auto* collider = go->GetComponent<engine::BoxCollider2D>()) {
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera) return std::nullopt;
+        engine::Vec3 p = camera->WorldToScreenPoint(collider->bounds().center);
+        return engine::Vec2{p.x, p.y};
+    }
+    auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
+    auto* canvas = go->GetComponentInParent<engine::Canvas>();
+    if (!rect || !canvas) return std::nullopt;
+    engine::Canvas::ForceUpdateCanvases();
+    auto corners = rect->GetWorldCorners();
+    engine::Vec3 center = (corners[0] + corners[2]) * 0.5f;
+    return canvas->rootCanvas().WorldToScreen(center);
+}
+
+namespace {
+
+std::optional<engine::Vec3> BoxWorldCenter(int index) {
+    KelvadoPuzzle::BlockController* box = KelvadoPuzzle::GameManager::BoxAt(index);
+    if (!box) return std::nullopt;
+    if (engine::BoxCollider2D* collider = box->Collider()) return collider->bounds().center;
+    return box->transform().position();
+}
+
+}  // namespace
+
+void ScriptRunner::Run(const ScriptAction& action) {
+    engine::App& app = *_context.app;
+    engine::Input& input = engine::Input::For(app);
+    using K = ScriptAction::Kind;
+    switch (action.kind) {
+        case K::Tap: input.InjectTapAtPixel(action.point); break;
+        case K::TapBox: {
+            auto world = BoxWorldCenter(action.box);
+            engine::Camera* camera = engine::Camera::main();
+            if (!world || !camera) {
+                engine::Log::Warning("Automation: tapBox {0}: there is no such box on the board.", action.box);
+                break;
+            }
+            engine::Vec3 p = camera->WorldToScreenPoint(*world);
+            input.InjectTap({p.x, p.y});
+            break;
+        }
+        case K::TapObject:
+            if (auto p = ObjectScreenCenter(action.argument)) input.InjectTap(*p);
+            else engine::Log::Warning("Automation: tapObject: no active object with a rectangle or collider at '{0}'.",
+                                      action.argument);
+            break;
+        case K::Key: input.InjectKey(engine::KeyCode::Back); break;
+        case K::Text: input.InjectText(action.argument); break;
+        case K::Screenshot:
+            if (_context.screenshot) {
+                std::string why = _context.screenshot(action.argument);
+                if (!why.empty()) engine::Log::Error("Automation: screenshot {0} failed: {1}", action.argument, why);
+            }
+            break;
+        case K::Dump:
+            if (std::string why = WriteStateDump(app, action.argument); !why.empty())
+                engine::Log::Error("Automation: dump {0} failed: {1}", action.argument, why);
+            break;
+        case K::Quit: app.RequestQuit(); break;
+    }
+}
+
+// --- state dump -----------------------------------------------------------------------------
+
+namespace {
+
+json PrefsJson(engine::App& app) {
+    json out = json::object();
+    auto* prefs = app.GetService<engine::Prefs>();
+    if (!prefs) return out;
+    for (const engine::PrefEntry& entry : prefs->Entries())
+        std::visit([&](const auto& v) { out[entry.key] = v; }, entry.value);
+    return out;
+}
+
+std::string PathOf(const engine::GameObject& go) {
+    std::string path = go.name();
+    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+json ButtonsJson(engine::App& app) {
+    json out = json::array();
+    app.ForEachObject([&](engine::GameObject& go) {
+        if (go.IsDestroyPending()) return false;
+        if (auto* button = go.GetComponent<engine::Button>())
+            out.push_back({{"path", PathOf(go)}, {"active", go.activeInHierarchy()}, {"interactable", button->IsInteractable()}});
+        return false;
+    });
+    return out;
+}
+
+json BoardJson() {
+    json boxes = json::array();
+    for (const auto& ref : KelvadoPuzzle::GameManager::BlockControllers) {
+        KelvadoPuzzle::BlockController* box = ref.Get();
+        if (!box) continue;
+        const KelvadoPuzzle::BoxState& state = box->Data().State();
+        std::vector<bool> hidden;
+        for (std::size_t i = 0; i < state.blockColorsIndex.size(); ++i)
+            hidden.push_back(i < state.hiddenBlocks.size() && state.hiddenBlocks[i] != 0);
+        boxes.push_back({{"colors", state.blockColorsIndex},
+                         {"hidden", hidden},
+                         {"limit", state.blockLimit},
+                         {"locked", state.isLocked},
+                         {"busy", box->IsBusy()}});
+    }
+    json counts = json::object();
+    if (auto map = KelvadoPuzzle::LevelManager::ColorIndexWithCount)
+        for (const auto& [color, count] : *map) counts[std::to_string(color)] = count;
+    return json{{"boxes", boxes}, {"colorCounts", counts}};
+}
+
+}  // namespace
+
+json DumpState(engine::App& app) {
+    json state;
+    state["frame"] = app.time().frameCount();
+    state["time"] = app.time().realtimeSinceStartup();
+    state["scene"] = app.HasActiveScene() ? app.GetActiveScene().name() : std::string();
+    state["gameMode"] = KelvadoPuzzle::ToString(KelvadoPuzzle::GameManager::GetGameMode());
+    state["prefs"] = PrefsJson(app);
+    state["board"] = BoardJson();
+    json pages = json::array();
+    for (KelvadoPuzzle::UIPage* page : KelvadoPuzzle::UIController::Pages())
+        if (page->IsPageDisplayed()) pages.push_back(page->gameObject().name());
+    state["pages"] = pages;
+    state["history"] = KelvadoPuzzle::BackHandler::Names();
+    state["buttons"] = ButtonsJson(app);
+    state["log"] = Recorder() ? Recorder()->Snapshot() : json{{"warnings", 0}, {"errors", 0}, {"lines", json::array()}};
+    return state;
+}
+
+std::string WriteStateDump(engine::App& app, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot open the file for writing";
+    out << DumpState(app).dump(2) << "\n";
+    out.close();
+    return out ? std::string() : std::string("write failed");
+}
+
+}  // namespace kelvado_app

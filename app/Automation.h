@@ -1,0 +1,68 @@
+#pragma once
+// The automation side of the game executable: timed script actions (taps on pixels, boxes and
+// named objects, the back key, typed text, screenshots, state dumps, quit) and the state dump
+// itself. The format is documented in docs/automation.md.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class App;
+}
+
+namespace kelvado_app {
+
+struct ScriptAction {
+    double at = 0;
+    enum class Kind { Tap, TapBox, TapObject, Key, Text, Screenshot, Dump, Quit } kind = Kind::Quit;
+    engine::Vec2 point;    // Tap: screen pixels from the top-left corner
+    int box = 0;           // TapBox
+    std::string argument;  // TapObject path, Key name, Text, Screenshot / Dump file
+};
+
+struct Script {
+    std::vector<ScriptAction> actions;  // in file order; each runs on the first frame at or after `at`
+};
+
+// Parses a script; on failure the error says which action and why.
+std::optional<Script> ParseScript(const std::string& text, std::string& error);
+
+// Everything the dump and the actions need from the running game.
+struct AutomationContext {
+    engine::App* app = nullptr;
+    std::function<std::string(const std::string& path)> screenshot;  // "" on success, else why
+};
+
+// Runs due actions once per frame (call it before each frame is stepped).
+class ScriptRunner {
+public:
+    ScriptRunner(Script script, AutomationContext context);
+    void RunDue();
+    bool finished() const { return _next >= _script.actions.size(); }
+
+private:
+    void Run(const ScriptAction& action);
+
+    Script _script;
+    AutomationContext _context;
+    std::size_t _next = 0;
+};
+
+// The state dump: frame, time, scene, gameMode, prefs, board, pages, history, buttons, log.
+nlohmann::json DumpState(engine::App& app);
+// Writes the dump; "" on success, else why.
+std::string WriteStateDump(engine::App& app, const std::string& path);
+
+// Screen point (bottom-left origin) of the centre of an object's collider or rectangle.
+std::optional<engine::Vec2> ObjectScreenCenter(const std::string& path);
+
+// Keeps the warning and error counts and the last lines of the log for the dump.
+void StartLogRecording();
+
+}  // namespace kelvado_app

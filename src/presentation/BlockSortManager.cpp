@@ -1,0 +1,43 @@
+#include "src/presentation/BlockSortManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "src/puzzle/board/BlockController.h"
+#include "src/puzzle/board/BlockStackController.h"
+#include "src/puzzle/level/GameManager.h"
+
+namespace KelvadoPuzzle {
+namespace {
+
+void SetBoxOrder(BlockController& box, int order) {
+    if (auto* sprite = box.BoxSprite()) sprite->SetSortingOrder(order);
+    for (int i = 0; i < box.totalStackChild(); ++i) {
+        if (BlockStackController* block = box.BlockAt(i))
+            if (auto* sprite = block->BlockSprite()) sprite->SetSortingOrder(order);
+    }
+}
+
+bool ShuffleCannotChange(const BlockData& data) {
+    int n = data.NumberOfTotalBlocks();
+    return n == 0 || n == 1 || data.IsLocked() || (n == 2 && data.NumberOfTopColorLayers() == 2);
+}
+
+}  // namespace
+
+void BlockSortManager::ChangeBlockSortOrder() {
+    auto& list = GameManager::BlockSortOrderList;
+    for (auto& box : GameManager::BlockControllers) {
+        if (!box || !ShuffleCannotChange(box->Data())) continue;
+        SetBoxOrder(*box, -1);
+        if (std::find(list.begin(), list.end(), box) == list.end()) list.push_back(box);
+    }
+}
+
+void BlockSortManager::ResetBlockSortOrder() {
+    for (auto& box : GameManager::BlockSortOrderList)
+        if (box) SetBoxOrder(*box, 0);
+    GameManager::BlockSortOrderList.clear();
+}
+
+}  // namespace KelvadoPuzzle

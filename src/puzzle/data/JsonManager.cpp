@@ -1,0 +1,196 @@
+#include "src/puzzle/data/JsonManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Resources.h"
+#include "engine/util/Random.h"
+#include "src/puzzle/data/JsonHelper.h"
+#include "src/puzzle/data/Paths.h"
+
+namespace KelvadoPuzzle {
+namespace {
+
+LevelStoreStatus Fail(LevelStoreError error, std::string message) {
+    if (error != LevelStoreError::AssetMissing) engine::Log::Error("[JsonManager]: {0}", message);
+    return {error, std::move(message)};
+}
+
+engine::Resources* ResourcesService() {
+    engine::App* app = engine::App::TryCurrent();
+    return app ? app->GetService<engine::Resources>() : nullptr;
+}
+
+engine::Random& RandomService() {
+    engine::App* app = engine::App::TryCurrent();
+    if (engine::Random* random = app ? app->GetService<engine::Random>() : nullptr) return *random;
+    static engine::Random fallback;
+    return fallback;
+}
+
+// The parsed level list, or why there is none.
+struct LevelList {
+    LevelStoreStatus status;
+    std::vector<AllItems> records;
+};
+
+LevelList LoadLevelList() {
+    LevelList list;
+    engine::Resources* resources = ResourcesService();
+    if (resources == nullptr) {
+        list.status = Fail(LevelStoreError::NoServices, "no resources service is installed");
+        return list;
+    }
+    std::optional<std::string> text = resources->LoadText(Paths::GetAllLevels);
+    if (!text) {
+        list.status = Fail(LevelStoreError::AssetMissing, "the level list is missing");
+        return list;
+    }
+    auto parsed = JsonHelper::FromJson<AllItems>(*text);
+    if (parsed.failed()) {
+        list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error);
+        return list;
+    }
+    list.records = std::move(parsed.value);
+    return list;
+}
+
+LevelFileRead ReadLevelFile(const std::string& path) {
+    LevelFileRead read;
+    engine::DataDirectory* dir = Paths::DataDirectory();
+    try {
+        if (dir == nullptr || !dir->Exists(path)) return read;
+        auto parsed = engine::json::Parse<AllItems>(dir->ReadAllText(path), engine::json::Profile::Plain);
+        if (parsed.ok()) {
+            read.state = LevelFileState::Ready;
+            read.record = std::move(parsed.value);
+        } else {
+            read.state = LevelFileState::Unreadable;
+            read.error = parsed.isNothing ? "the file is empty" : parsed.error;
+        }
+    } catch (const std::exception& e) {
+        read.state = LevelFileState::Unreadable;
+        read.error = e.what();
+    }
+    return read;
+}
+
+}  // namespace
+
+const char* ToString(LevelStoreError error) {
+    switch (error) {
+        case LevelStoreError::None: return "None";
+        case LevelStoreError::AssetMissing: return "AssetMissing";
+        case LevelStoreError::AssetUnreadable: return "AssetUnreadable";
+        case LevelStoreError::NoRecord: return "NoRecord";
+        case LevelStoreError::WriteFailed: return "WriteFailed";
+        case LevelStoreError::NoServices: return "NoServices";
+    }
+    return "Unknown";
+}
+
+int JsonManager::DrawLevelNumber(int recordCount, engine::Random& random) {
+    int low = std::min(recordCount - 1, 40);
+    int high = std::min(std::max(recordCount - 20, low + 1), recordCount);
+    return random.Range(low, high);
+}
+
+std::optional<AllItems> JsonManager::ChooseLevel(const std::vector<AllItems>& records, int levelIndex,
+                                                 engine::Random& random) {
+    auto carrying = [&](int number) {
+        return std::find_if(records.begin(), records.end(), [&](const AllItems& r) { return r.levelIndex == number; });
+    };
+    if (auto it = carrying(levelIndex); it != records.end()) return *it;
+    if (records.empty()) return std::nullopt;
+
+    int drawn = DrawLevelNumber(static_cast<int>(records.size()), random);
+    auto it = carrying(drawn);
+    if (it == records.end()) {
+        engine::Log::Warning("[JsonManager]: no level {0} to replay for level {1}; replaying the last level",
+                             drawn, levelIndex);
+        it = std::prev(records.end());
+    }
+    AllItems chosen = *it;
+    chosen.levelIndex = levelIndex;
+    return chosen;
+}
+
+LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const std::function<void()>& onComplete) {
+    LevelList list = LoadLevelList();
+    if (!list.status.Ok()) return list.status;
+    std::optional<AllItems> chosen = ChooseLevel(list.records, levelIndex, RandomService());
+    if (!chosen) return Fail(LevelStoreError::NoRecord, "the level list holds no level");
+
+    engine::DataDirectory* dir = Paths::DataDirectory();
+    if (dir == nullptr) return Fail(LevelStoreError::NoServices, "no data directory service is installed");
+    std::string text = engine::json::ToJson(*chosen, engine::json::Indent::Compact);
+    try {
+        dir->WriteAllText(Paths::CurrentLevel(), text);
+        dir->WriteAllText(Paths::RestartLevel(), text);
+    } catch (const std::exception& e) {
+        return Fail(LevelStoreError::WriteFailed, std::string("could not write the level files: ") + e.what());
+    }
+    if (onComplete) onComplete();
+    return {};
+}
+
+bool JsonManager::IsAvailableInAllLevels(int levelIndex) {
+    LevelList list = LoadLevelList();
+    return std::any_of(list.records.begin(), list.records.end(),
+                       [&](const AllItems& r) { return r.levelIndex == levelIndex; });
+}
+
+bool JsonManager::SaveUndoMovesToJson(const std::vector<Move>& tempMoves) {
+    engine::DataDirectory* dir = Paths::DataDirectory();
+    if (dir == nullptr) {
+        engine::Log::Error("[JsonManager]: no data directory service is installed; the undo log is not written");
+        return false;
+    }
+    try {
+        dir->WriteAllText(Paths::UndoMoves(), JsonHelper::ToJson(tempMoves, true));
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("[JsonManager]: could not write the undo log: {0}", e.what());
+        return false;
+    }
+}
+
+LevelFileRead JsonManager::ReadCurrentLevel() {
+    return Paths::DataDirectory() ? ReadLevelFile(Paths::CurrentLevel()) : LevelFileRead{};
+}
+
+LevelFileRead JsonManager::ReadRestartLevel() {
+    return Paths::DataDirectory() ? ReadLevelFile(Paths::RestartLevel()) : LevelFileRead{};
+}
+
+bool JsonManager::RestoreRestartLevel() {
+    engine::DataDirectory* dir = Paths::DataDirectory();
+    if (dir == nullptr) return false;
+    try {
+        dir->CopyText(Paths::RestartLevel(), Paths::CurrentLevel());
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("[JsonManager]: could not restore the restart level: {0}", e.what());
+        return false;
+    }
+}
+
+std::optional<AllItems> JsonManager::LoadCurrentLevel(int levelIndex) {
+    LevelFileRead read = ReadCurrentLevel();
+    if (read.Ready() && read.record.levelIndex == levelIndex) return std::move(read.record);
+    if (read.state == LevelFileState::Unreadable) {
+        engine::Log::Warning("[JsonManager]: CurrentLevel.json is unreadable, rebuilding it from the level list: {0}",
+                             read.error);
+    }
+    if (!FromResourceToCurrentLevel(levelIndex).Ok()) return std::nullopt;
+    read = ReadCurrentLevel();
+    if (read.Ready() && read.record.levelIndex == levelIndex) return std::move(read.record);
+    engine::Log::Error("[JsonManager]: CurrentLevel.json does not hold level {0} after it was written", levelIndex);
+    return std::nullopt;
+}
+
+}  // namespace KelvadoPuzzle

@@ -1,0 +1,226 @@
+#include "src/scenes/GamePages.h"
+
+#include "src/scenes/UiKit.h"
+#include "src/shell/core/DevPanelEnabler.h"
+#include "src/shell/pages/HomePanel.h"
+#include "src/shell/pages/LevelCompletePanel.h"
+#include "src/shell/pages/LevelFailedPopup.h"
+#include "src/shell/pages/LevelPanel.h"
+#include "src/shell/pages/LevelPlayPopup.h"
+#include "src/shell/pages/LoadingPopup.h"
+#include "src/shell/pages/MainPanels.h"
+#include "src/shell/pages/OutOfMovesPopup.h"
+#include "src/shell/pages/QuitPopups.h"
+#include "src/shell/ui/NavigationBar.h"
+#include "src/shell/ui/SuccessErrorPopup.h"
+
+namespace KelvadoPuzzle {
+namespace {
+
+namespace ui = engine::ui;
+using UiKit::Hex;
+
+void BuildHomePanel(engine::Transform& controller) {
+    engine::RectTransform& root = UiKit::PageRoot("HomePanel", controller);
+    HomePanel& page = root.gameObject().AddComponent<HomePanel>();
+
+    engine::UIImage& topBar = ui::CreateImage("TopBar", root, Hex("#0F172A").WithAlpha(0.55f),
+                                              engine::ProceduralSprites::RoundedRect(96, 96, 32));
+    topBar.SetType(engine::ImageType::Sliced);
+    ui::Rect(topBar).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, HomePanel::TopBarHiddenY}, {1000, 140});
+    page.CoinBoxButton = &UiKit::RoundedButton("CoinBox", topBar.transform(), "Coins", {-300, 0}, {340, 100}, "#F59E0B");
+    page.LivesBoxButton = &UiKit::RoundedButton("LivesBox", topBar.transform(), "Lives", {0, 0}, {220, 100}, "#EF4444");
+    page.SettingButton = &UiKit::RoundedButton("SettingButton", topBar.transform(), "Settings", {330, 0}, {260, 100},
+                                               "#64748B", "#FFFFFF", 34);
+    page.topBar = &ui::Rect(topBar);
+
+    UiKit::Label("Title", root, "Kelvado Puzzle", 96, {0, 300}, {1000, 160}, "#F8FAFC", true);
+
+    engine::Button& play = UiKit::RoundedButton("LevelButton", root, "Level 1", {0, 0}, {620, 180});
+    ui::Rect(play).Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, HomePanel::LevelButtonHiddenY}, {620, 180});
+    page.levelButton = &ui::Rect(play);
+    page.LevelPlayButton = &play;
+    page.levelText = ui::ButtonLabel(play);
+    if (page.levelText) page.levelText->SetFontSize(64);
+}
+
+void BuildComingSoonPanel(engine::Transform& controller, const char* name, const char* title, bool shop) {
+    engine::RectTransform& root = UiKit::PageRoot(name, controller);
+    if (shop) root.gameObject().AddComponent<ShopPanel>();
+    else root.gameObject().AddComponent<CollectionPanel>();
+    engine::UIImage& card = UiKit::Card(root, {900, 520}, {0, 120});
+    UiKit::Label("Title", card.transform(), title, 72, {0, 120}, {800, 120}, "#0F172A", true);
+    UiKit::Label("Message", card.transform(), shop ? "The shop is coming soon." : "Backgrounds are coming soon.", 44,
+                 {0, -60}, {800, 160}, "#475569");
+}
+
+NavigationBar& BuildNavigationBar(engine::Transform& controller) {
+    engine::UIImage& bar = ui::CreateImage("NavigationBar", controller, Hex("#0F172A"));
+    ui::Rect(bar).Set({0, 0}, {1, 0}, {0.5f, 0}, {0, NavigationBar::HiddenY}, {0, 220});
+    auto& row = bar.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    row.SetChildControlSize(true, true);
+    row.SetChildForceExpand(false, true);
+    row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+
+    engine::UIImage& highlight = ui::CreateImage("SelectedImage", bar.transform(), Hex("#1D4ED8"),
+                                                 engine::ProceduralSprites::RoundedRect(96, 96, 32));
+    highlight.SetType(engine::ImageType::Sliced);
+    highlight.SetRaycastTarget(false);
+    highlight.gameObject().AddComponent<engine::LayoutElement>().SetIgnoreLayout(true);
+    ui::Rect(highlight).Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {300, -20});
+
+    NavigationBar& nav = bar.gameObject().AddComponent<NavigationBar>();
+    nav.selectedImage = &ui::Rect(highlight);
+    const struct {
+        NavigationType type;
+        const char* name;
+        const char* label;
+        engine::IconShape icon;
+    } tabs[] = {{NavigationType::Collection, "CollectionTab", "Collection", engine::IconShape::Star},
+                {NavigationType::Home, "HomeTab", "Home", engine::IconShape::Heart},
+                {NavigationType::Shop, "ShopTab", "Shop", engine::IconShape::Plus}};
+    for (const auto& tab : tabs) {
+        engine::UIImage& cell = ui::CreateImage(tab.name, bar.transform(), Hex("#0F172A").WithAlpha(0.0f));
+        auto& button = cell.gameObject().AddComponent<engine::Button>();
+        button.SetTransition(engine::Transition::None);
+        engine::UIImage& icon = ui::CreateImage("Icon", cell.transform(), Hex("#F8FAFC"),
+                                                engine::ProceduralSprites::Icon(tab.icon, 96));
+        icon.SetRaycastTarget(false);
+        ui::Rect(icon).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {90, 90});
+        engine::Text& label = UiKit::Label("Text", cell.transform(), tab.label, 34, {0, -70}, {300, 50}, "#F8FAFC", true);
+        nav.navigationItems.push_back({tab.type, &button, &ui::Rect(icon), &ui::Rect(label)});
+    }
+    return nav;
+}
+
+void BuildLevelPanel(engine::Transform& controller) {
+    engine::RectTransform& root = UiKit::PageRoot("LevelPanel", controller);
+    LevelPanel& page = root.gameObject().AddComponent<LevelPanel>();
+    engine::RectTransform& topbar = ui::CreateRect("TopBarSlot", &root);
+    topbar.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 300});
+    page.topbar = &topbar;
+}
+
+// A centred card popup: a header, a message, a confirm and a close button over a backdrop.
+struct CardPopup {
+    engine::GameObject* root = nullptr;
+    engine::Button* backdrop = nullptr;
+    engine::Button* close = nullptr;
+    engine::Button* confirm = nullptr;
+    engine::Transform* card = nullptr;
+    engine::Text* header = nullptr;
+};
+
+CardPopup BuildCardPopup(engine::Transform& controller, const char* name, const char* header, const char* message,
+                         const char* confirm) {
+    CardPopup popup;
+    engine::RectTransform& root = UiKit::PageRoot(name, controller, true);
+    popup.root = &root.gameObject();
+    popup.backdrop = &UiKit::Backdrop(root);
+    engine::UIImage& card = UiKit::Card(root, {880, 700});
+    popup.header = &UiKit::Label("Header", card.transform(), header, 72, {0, 230}, {800, 110}, "#0F172A", true);
+    UiKit::Label("Message", card.transform(), message, 42, {0, 60}, {780, 180}, "#475569");
+    if (confirm) popup.confirm = &UiKit::RoundedButton("ConfirmButton", card.transform(), confirm, {0, -200}, {520, 150});
+    popup.close = &UiKit::RoundedButton("CloseButton", card.transform(), "X", {380, 290}, {100, 100}, "#EF4444");
+    popup.card = &card.transform();
+    return popup;
+}
+
+template <class TPage>
+void BuildConfirmPopup(engine::Transform& controller, const char* name, const char* header, const char* message,
+                       const char* confirm) {
+    CardPopup popup = BuildCardPopup(controller, name, header, message, confirm);
+    TPage& page = popup.root->AddComponent<TPage>();
+    page.onBackButton = popup.backdrop;
+    page.onCloseButton = popup.close;
+    page.onConfirmButton = popup.confirm;
+    page.animTarget = popup.card;
+}
+
+void BuildPopups(engine::Transform& controller) {
+    {
+        CardPopup popup = BuildCardPopup(controller, "LevelPlayPopup", "Level 1", "Clear every block to win.", "Play");
+        auto& page = popup.root->AddComponent<LevelPlayPopup>();
+        page.headerText = popup.header;
+        page.onBackButton = popup.backdrop;
+        page.onCloseButton = popup.close;
+        page.playLevel = popup.confirm;
+        page.animTarget = popup.card;
+    }
+    {
+        engine::RectTransform& root = UiKit::PageRoot("LevelCompletePanel", controller, true);
+        auto& page = root.gameObject().AddComponent<LevelCompletePanel>();
+        UiKit::Backdrop(root, 0.75f);
+        UiKit::Label("Header", root, "Level Complete!", 110, {0, 260}, {1000, 180}, "#FACC15", true);
+        page.continueButton = &UiKit::RoundedButton("ContinueButton", root, "Continue", {0, -200}, {560, 170});
+    }
+    {
+        engine::RectTransform& root = UiKit::PageRoot("OutOfMovesPopup", controller, true);
+        auto& page = root.gameObject().AddComponent<OutOfMovesPopup>();
+        engine::UIImage& banner = ui::CreateImage("Banner", root, Hex("#DC2626"),
+                                                  engine::ProceduralSprites::RoundedRect(96, 96, 32));
+        banner.SetType(engine::ImageType::Sliced);
+        ui::Rect(banner).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 260});
+        UiKit::Label("Text", banner.transform(), "Out of Moves!", 88, {0, 0}, {900, 200}, "#FFFFFF", true);
+        page.slideTarget = &ui::Rect(banner);
+    }
+    {
+        CardPopup popup = BuildCardPopup(controller, "LevelFailedPopup", "Level 1", "The level is not cleared yet.",
+                                         "Try Again");
+        auto& page = popup.root->AddComponent<LevelFailedPopup>();
+        page.headerFailedText = popup.header;
+        page.onCloseButton = popup.close;
+        page.onTryAgain = popup.confirm;
+        page.animTarget = popup.card;
+    }
+    BuildConfirmPopup<QuitLevelPopup>(controller, "QuitLevelPopup", "Quit Level?", "You will lose the life you spent.",
+                                      "Quit Level");
+    BuildConfirmPopup<QuitGamePopup>(controller, "QuitGamePopup", "Quit Game?", "Come back soon!", "Quit");
+    {
+        engine::RectTransform& root = UiKit::PageRoot("LoadingPopup", controller, true);
+        root.gameObject().AddComponent<LoadingPopup>();
+        UiKit::Backdrop(root, 0.3f);
+    }
+    {
+        CardPopup popup = BuildCardPopup(controller, "SuccessErrorPopup", "", "", "Continue");
+        auto& page = popup.root->AddComponent<SuccessErrorPopup>();
+        page.title = popup.header;
+        if (engine::Transform* message = popup.card->Find("Message"))
+            page.description = message->gameObject().GetComponent<engine::Text>();
+        engine::UIImage& icon = ui::CreateImage("Image", *popup.card, Hex("#3B82F6"));
+        ui::Rect(icon).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 340}, {140, 140});
+        icon.SetRaycastTarget(false);
+        page.image = &icon;
+        page.onBackButton = popup.backdrop;
+        page.onCloseButton = popup.close;
+        page.onContinueButton = popup.confirm;
+        page.animPopup = popup.card;
+        page.successErrorDatabase = SuccessErrorDatabase::Load();
+    }
+}
+
+// The developer overlay: registered and kept hidden; its level label exists for the board's
+// developer actions in development builds.
+engine::GameObject* BuildDevOverlay(engine::Transform& controller) {
+    engine::RectTransform& root = ui::CreateRect("DevOverlay", &controller);
+    root.Set({0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 80});
+    UiKit::Label("DevLevelText", root, "Level 1", 32, {0, 0}, {300, 80}, "#F8FAFC");
+    root.gameObject().SetActive(false);
+    return &root.gameObject();
+}
+
+}  // namespace
+
+GamePagesResult BuildGamePages(engine::Transform& controller) {
+    GamePagesResult result;
+    BuildHomePanel(controller);
+    BuildComingSoonPanel(controller, "CollectionPanel", "Collection", false);
+    BuildComingSoonPanel(controller, "ShopPanel", "Shop", true);
+    BuildLevelPanel(controller);
+    result.navigationBar = &BuildNavigationBar(controller);
+    BuildPopups(controller);
+    result.devOverlay = BuildDevOverlay(controller);
+    return result;
+}
+
+}  // namespace KelvadoPuzzle

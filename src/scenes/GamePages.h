@@ -1,0 +1,22 @@
+#pragma once
+// Builds every page of the game scene under the UIController object, in the order they
+// stack (main panels, the navigation bar, then the popups above them), and fills in the
+// references each page works with.
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace KelvadoPuzzle {
+
+class NavigationBar;
+
+struct GamePagesResult {
+    NavigationBar* navigationBar = nullptr;
+    engine::GameObject* devOverlay = nullptr;
+};
+
+GamePagesResult BuildGamePages(engine::Transform& controller);
+
+}  // namespace KelvadoPuzzle

@@ -1,0 +1,107 @@
+#include "src/scenes/GameScenes.h"
+
+#include "engine/core/App.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/world/Camera.h"
+#include "src/account/ViewManager.h"
+#include "src/scenes/GamePages.h"
+#include "src/puzzle/level/BoardHooks.h"
+#include "src/puzzle/level/GameManager.h"
+#include "src/scenes/ShellPageFramework.h"
+#include "src/scenes/board/BoardScene.h"
+#include "src/shell/core/DevPanelEnabler.h"
+#include "src/shell/core/GameLoader.h"
+#include "src/shell/pages/LevelPanel.h"
+#include "src/scenes/LoadingViewTemplate.h"
+#include "src/scenes/UiKit.h"
+#include "src/shell/core/CameraScaler.h"
+#include "src/shell/core/ScreenResizeManager.h"
+#include "src/shell/core/UIUtils.h"
+#include "src/shell/startup/InitScene.h"
+#include "src/shell/startup/Initializer.h"
+#include "src/shell/ui/CanvasController.h"
+#include "src/shell/ui/NavigationBar.h"
+#include "src/shell/ui/UIController.h"
+
+namespace KelvadoPuzzle {
+namespace {
+
+namespace ui = engine::ui;
+
+engine::Camera& CreateCamera(const char* background) {
+    engine::GameObject& go = engine::GameObject::Create("Main Camera");
+    go.SetTag("MainCamera");
+    go.transform().SetPosition({0, 0, -10});
+    engine::Camera& camera = go.AddComponent<engine::Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(8);
+    camera.SetBackgroundColor(UiKit::Hex(background));
+    return camera;
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::App& app) {
+    RegisterLoadingViewTemplate(app.templates());
+    app.RegisterScene(InitSceneName, BuildInitScene);
+    app.RegisterScene(GameSceneName, BuildGameScene);
+}
+
+void BuildInitScene(engine::Scene&) {
+    CreateCamera("#1E293B");
+    // Views opened during start-up (the loading view) go under this canvas.
+    engine::Canvas& canvas = ui::CreateCanvas("Canvas");
+    ui::AddScaler(canvas, {1080, 1920}, 0.5f);
+    engine::GameObject& startup = engine::GameObject::Create("Initializer");
+    startup.AddComponent<Initializer>();
+    startup.AddComponent<InitScene>();
+}
+
+void BuildGameScene(engine::Scene& scene) {
+    engine::App& app = scene.app();
+    // The board first, so the game manager's creation runs before the pages' components.
+    BoardObjects board = BuildBoardObjects(scene);
+    engine::Camera& camera = *board.camera;
+    camera.gameObject().AddComponent<CameraScaler>();
+
+    if (!engine::EventSystem::current()) {
+        engine::GameObject& events = engine::GameObject::Create("EventSystem");
+        events.AddComponent<engine::EventSystem>();
+    }
+
+    // The main canvas sits in front of the board camera, so UI elements share the board's
+    // world space (boosters and coins fly between the two).
+    engine::Canvas& canvas = ui::CreateCanvas("Canvas", &camera);
+    engine::CanvasScaler& scaler = ui::AddScaler(canvas, {1080, 1920}, 0);
+    UIUtils::MatchSize(scaler);
+    engine::GameObject& canvasObject = canvas.gameObject();
+    canvasObject.AddComponent<ScreenResizeManager>();
+    board.gameManager->mainCanvas = &canvas;
+
+    engine::RectTransform& controllerRect = ui::CreateStretched("UIController", canvas.transform());
+    UIController& controller = controllerRect.gameObject().AddComponent<UIController>();
+    GamePagesResult pages = BuildGamePages(controllerRect);
+    if (LevelPanel* levelPanel = controllerRect.gameObject().GetComponentInChildren<LevelPanel>(true);
+        levelPanel && levelPanel->topbar)
+        BuildLevelTopBar(*levelPanel->topbar);
+
+    CanvasController& canvasController = canvasObject.AddComponent<CanvasController>();
+    canvasController.CanvasScaler = &scaler;
+    if (pages.navigationBar) canvasController.navigationPanel = &pages.navigationBar->gameObject();
+
+    PageFramework::Install(app, std::make_shared<ShellPageFramework>(controller));
+    BoardHooks& hooks = BoardHooks::Of(app);
+    hooks.checkStoredPrefs = [] { GameLoader::CheckStoredPrefs(); };
+    hooks.registerDevPanel = [overlay = engine::Ref<engine::GameObject>(pages.devOverlay)] {
+        engine::Text* label = overlay ? overlay->GetComponentInChildren<engine::Text>(true) : nullptr;
+        DevPanelEnabler::RegisterPanel(overlay.Get(), label);
+    };
+    hooks.setDevLevelText = [](const std::string&) { DevPanelEnabler::SetDevLevelText(); };
+
+    Kelvado::OnlineSdk::ViewManager::SetMainCanvasResolver([] {
+        GameManager* gm = GameManager::Instance.Get();
+        return gm ? gm->MainCanvas() : nullptr;
+    });
+}
+
+}  // namespace KelvadoPuzzle

@@ -1,0 +1,54 @@
+#include "src/shell/audio/AudioManager.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "src/progression/save/EventManager.h"
+#include "src/progression/save/GamePrefs.h"
+#include "src/shell/ui/ShellHooks.h"
+
+namespace KelvadoPuzzle {
+
+engine::AudioSystem& AudioManager::Audio() const { return engine::AudioSystem::For(app()); }
+
+void AudioManager::Awake() {
+    Singleton<AudioManager>::Awake();
+    if (!IsTheInstance()) return;
+    ShellHooks::playSound = [](const std::string& clip) { AudioManager::Play(clip); };
+}
+
+// A second instance (a scene loaded again) is on its way out: it must not touch the music.
+void AudioManager::OnEnable() {
+    if (!IsTheInstance()) return;
+    _musicSetting = EventManager::ChangeMusicSetting.Subscribe(*this, [this] { ChangeMusicSetting(); });
+}
+
+void AudioManager::Start() {
+    if (IsTheInstance()) ChangeMusicSetting();
+}
+
+void AudioManager::OnDisable() { _musicSetting.Disconnect(); }
+
+void AudioManager::OnDestroy() {
+    if (IsTheInstance()) ShellHooks::playSound = {};
+    Singleton<AudioManager>::OnDestroy();
+}
+
+void AudioManager::PlaySFX(std::string_view clip) {
+    if (!GamePrefs::IsSoundEnable()) return;
+    Audio().PlaySound(std::string(clip));
+}
+
+void AudioManager::StopSFX() { Audio().StopSounds(); }
+
+void AudioManager::ChangeMusicSetting() {
+    if (!GamePrefs::IsMusicEnable()) {
+        Audio().StopMusic();
+        return;
+    }
+    Audio().PlayMusic(background);
+}
+
+void AudioManager::Play(std::string_view clip) {
+    if (AudioManager* instance = Instance()) instance->PlaySFX(clip);
+}
+
+}  // namespace KelvadoPuzzle

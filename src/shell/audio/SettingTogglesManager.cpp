@@ -1,0 +1,77 @@
+#include "src/shell/audio/SettingTogglesManager.h"
+
+#include "engine/ui/Button.h"
+#include "src/presentation/motion/ButtonScaler.h"
+#include "src/progression/save/EventManager.h"
+#include "src/progression/save/GamePrefs.h"
+#include "src/shell/audio/AudioManager.h"
+
+namespace KelvadoPuzzle {
+
+namespace {
+
+// The tap sound plays with the setting as it was, so switching sound off still clicks.
+void PlayTouch() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(audio->touch);
+}
+
+}  // namespace
+
+void SettingTogglesManager::Awake() {
+    Wire(musicToggleSprites, &SettingTogglesManager::OnClickMusic);
+    Wire(soundToggleSprites, &SettingTogglesManager::OnClickSound);
+    Wire(vibrateToggleSprites, &SettingTogglesManager::OnClickVibrate);
+}
+
+void SettingTogglesManager::Wire(TogglePair& pair, void (SettingTogglesManager::*onClick)()) {
+    for (auto& object : pair) {
+        if (!object) continue;
+        if (auto* button = object->GetComponent<engine::Button>())
+            button->onClick.SetListener("SettingToggles", [this, onClick] { (this->*onClick)(); });
+        ButtonScaler::AddTo(*object, ButtonScaler::RoundScale);
+    }
+}
+
+void SettingTogglesManager::OnEnable() {
+    _music = EventManager::ChangeMusicSetting.Subscribe(*this, [this] { UpdateMusicUI(); });
+    _sound = EventManager::ChangeSoundSetting.Subscribe(*this, [this] { UpdateSoundUI(); });
+    _vibrate = EventManager::ChangeVibrateSetting.Subscribe(*this, [this] { UpdateVibrateUI(); });
+    UpdateMusicUI();
+    UpdateSoundUI();
+    UpdateVibrateUI();
+}
+
+void SettingTogglesManager::OnDisable() {
+    _music.Disconnect();
+    _sound.Disconnect();
+    _vibrate.Disconnect();
+}
+
+void SettingTogglesManager::Show(TogglePair& pair, bool on) {
+    if (pair[0]) pair[0]->SetActive(on);
+    if (pair[1]) pair[1]->SetActive(!on);
+}
+
+void SettingTogglesManager::UpdateMusicUI() { Show(musicToggleSprites, GamePrefs::IsMusicEnable()); }
+void SettingTogglesManager::UpdateSoundUI() { Show(soundToggleSprites, GamePrefs::IsSoundEnable()); }
+void SettingTogglesManager::UpdateVibrateUI() { Show(vibrateToggleSprites, GamePrefs::IsVibrateEnable()); }
+
+void SettingTogglesManager::OnClickMusic() {
+    PlayTouch();
+    GamePrefs::SetIsMusicEnable(!GamePrefs::IsMusicEnable());
+    EventManager::ChangeMusicSetting.Raise();
+}
+
+void SettingTogglesManager::OnClickSound() {
+    PlayTouch();
+    GamePrefs::SetIsSoundEnable(!GamePrefs::IsSoundEnable());
+    EventManager::ChangeSoundSetting.Raise();
+}
+
+void SettingTogglesManager::OnClickVibrate() {
+    PlayTouch();
+    GamePrefs::SetIsVibrateEnable(!GamePrefs::IsVibrateEnable());
+    EventManager::ChangeVibrateSetting.Raise();
+}
+
+}  // namespace KelvadoPuzzle

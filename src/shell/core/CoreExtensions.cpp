@@ -1,0 +1,68 @@
+#include "src/shell/core/CoreExtensions.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/App.h"
+#include "engine/core/Format.h"
+
+namespace KelvadoPuzzle {
+
+std::string TypeDisplayName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string CoreExtensions::ToHex(engine::Color color) {
+    auto channel = [](float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
+    static const char* digits = "0123456789ABCDEF";
+    std::string out = "#";
+    for (int c : {channel(color.r), channel(color.g), channel(color.b)}) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+engine::Transform& CoreExtensions::ResetLocal(engine::Transform& transform) {
+    transform.ResetLocal();
+    return transform;
+}
+
+engine::Routine CoreExtensions::WaitUntilTimeout(std::function<bool()> condition, float timeout,
+                                                 std::function<void()> onTimeout) {
+    float elapsed = 0;
+    while (!condition() && elapsed < timeout) {
+        elapsed += engine::App::Current().time().deltaTime();
+        co_await engine::NextFrame();
+    }
+    if (!condition() && onTimeout) onTimeout();
+}
+
+std::string CoreExtensions::ToHourMinuteString(int totalSeconds) {
+    const int hours = totalSeconds / 3600;
+    const int minutes = (totalSeconds % 3600) / 60;
+    if (hours <= 0) return engine::Format("{0}m", minutes);
+    if (minutes <= 0) return engine::Format("{0}h", hours);
+    return engine::Format("{0}h {1}m", hours, minutes);
+}
+
+std::string CoreExtensions::ToHourMinuteString(double totalSeconds) {
+    // Whole hours and the minutes part, both truncated.
+    const double hours = std::trunc(totalSeconds / 3600.0);
+    const double minutes = std::trunc(std::fmod(totalSeconds, 3600.0) / 60.0);
+    const int h = static_cast<int>(hours), m = static_cast<int>(minutes);
+    if (h <= 0) return engine::Format("{0}m", m);
+    if (m <= 0) return engine::Format("{0}h", h);
+    return engine::Format("{0}h {1}m", h, m);
+}
+
+}  // namespace KelvadoPuzzle

@@ -1,0 +1,44 @@
+#include "src/shell/pages/LevelFailedPopup.h"
+
+#include <string>
+
+#include "src/progression/save/EventManager.h"
+#include "src/progression/save/GamePrefs.h"
+#include "src/shell/pages/PageAnimations.h"
+#include "src/shell/ui/BackHandler.h"
+#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/ui/UIController.h"
+
+namespace KelvadoPuzzle {
+
+void LevelFailedPopup::Init() {
+    if (onCloseButton) onCloseButton->onClick.SetListener("LevelFailedPopup.Close", [this] { BackClick(); });
+    if (onTryAgain) onTryAgain->onClick.SetListener("LevelFailedPopup.TryAgain", [this] { TryAgainLevel(); });
+}
+
+void LevelFailedPopup::OnPageResume() {
+    if (headerFailedText) headerFailedText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+}
+
+void LevelFailedPopup::PlayShowAnimation() {
+    ShellHooks::PlaySound("levelFail");
+    if (animTarget) PageAnimations::ScaleIn(*animTarget);
+}
+
+void LevelFailedPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
+    if (animTarget) PageAnimations::ScaleOut(*animTarget, std::move(onAnimationComplete));
+    else if (onAnimationComplete) onAnimationComplete();
+}
+
+void LevelFailedPopup::TryAgainLevel() {
+    ShellHooks::PlaySound("touch");
+    if (!ShellHooks::HasLives()) {
+        UIController::HidePage<LevelFailedPopup>([] { UIController::ShowPageByClassName("NoMoreLivesPopup"); });
+        return;
+    }
+    BackHandler::RemoveRecentlyScreen();
+    ShellHooks::TakeLife();
+    EventManager::RestartLevel.Raise();
+}
+
+}  // namespace KelvadoPuzzle

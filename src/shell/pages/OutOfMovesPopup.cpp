@@ -1,0 +1,47 @@
+#include "src/shell/pages/OutOfMovesPopup.h"
+
+#include "engine/tween/Tween.h"
+
+#include "src/shell/pages/LevelFailedPopup.h"
+#include "src/shell/pages/PageAnimations.h"
+#include "src/shell/ui/BackHandler.h"
+#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/ui/UIController.h"
+
+namespace KelvadoPuzzle {
+
+void OutOfMovesPopup::PlayShowAnimation() {
+    ShellHooks::PlaySound("outOfMoveEnter");
+    if (!slideTarget) {
+        StartCoroutine(DelayedPopupSequence(this));
+        return;
+    }
+    PageAnimations::SlideIn(*slideTarget, 0.25f);
+    engine::Ref<OutOfMovesPopup> self(this);
+    engine::Tween::DelayedCall(0.25f, [self] {
+        if (self && self->gameObject().activeInHierarchy()) self->StartCoroutine(DelayedPopupSequence(self));
+    }).SetTarget(*this);
+}
+
+engine::Routine OutOfMovesPopup::DelayedPopupSequence(engine::Ref<OutOfMovesPopup> self) {
+    co_await engine::WaitForSeconds(BannerSeconds);
+    if (!self) co_return;
+    const LevelFailedType type = self->levelFailedType;
+    BackHandler::RemoveRecentlyScreen([type] {
+        if (showNext) showNext(type);
+        else UIController::ShowPage<LevelFailedPopup>();
+    });
+}
+
+void OutOfMovesPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
+    ShellHooks::PlaySound("outOfMoveExit");
+    if (slideTarget) PageAnimations::SlideOut(*slideTarget, 0.2f, std::move(onAnimationComplete));
+    else if (onAnimationComplete) onAnimationComplete();
+}
+
+void OutOfMovesPopup::StopAnimations() {
+    engine::Tween::Kill(*this);
+    StopAllCoroutines();
+}
+
+}  // namespace KelvadoPuzzle

@@ -1,0 +1,37 @@
+#include "src/shell/pages/QuitPopups.h"
+
+#include "engine/core/App.h"
+#include "src/shell/pages/LevelFailedPopup.h"
+#include "src/shell/pages/PageAnimations.h"
+#include "src/shell/ui/BackHandler.h"
+#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/ui/UIController.h"
+
+namespace KelvadoPuzzle {
+
+void ConfirmPopupBase::Init() {
+    if (onBackButton) onBackButton->onClick.SetListener("Confirm.Back", [this] { BackgroundClick(); });
+    if (onCloseButton) onCloseButton->onClick.SetListener("Confirm.Close", [this] { BackClick(); });
+    if (onConfirmButton) onConfirmButton->onClick.SetListener("Confirm.Confirm", [this] { OnConfirm(); });
+}
+
+void ConfirmPopupBase::PlayShowAnimation() {
+    if (animTarget) PageAnimations::ScaleIn(*animTarget);
+}
+
+void ConfirmPopupBase::PlayHideAnimation(std::function<void()> onAnimationComplete) {
+    if (animTarget) PageAnimations::ScaleOut(*animTarget, std::move(onAnimationComplete));
+    else if (onAnimationComplete) onAnimationComplete();
+}
+
+void QuitLevelPopup::QuitLevel() {
+    ShellHooks::PlaySound("touch");
+    BackHandler::RemoveRecentlyScreen([] { UIController::ShowPage<LevelFailedPopup>(); });
+}
+
+void QuitGamePopup::QuitGame() {
+    ShellHooks::PlaySound("touch");
+    app().RequestQuit();
+}
+
+}  // namespace KelvadoPuzzle

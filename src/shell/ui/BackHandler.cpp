@@ -1,0 +1,138 @@
+#include "src/shell/ui/BackHandler.h"
+
+#include "src/progression/save/GamePrefs.h"
+#include "src/shell/pages/LevelCompletePanel.h"
+#include "src/shell/pages/LevelFailedPopup.h"
+#include "src/shell/pages/LevelPanel.h"
+#include "src/shell/pages/LoadingPopup.h"
+#include "src/shell/pages/OutOfMovesPopup.h"
+#include "src/shell/pages/QuitPopups.h"
+#include "src/shell/ui/ScreenState.h"
+#include "src/puzzle/level/GameManager.h"
+#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/ui/SuccessErrorPopup.h"
+#include "src/shell/ui/UIController.h"
+
+namespace KelvadoPuzzle {
+
+std::vector<RecentlyAddedScreen> BackHandler::RecentScreen;
+
+namespace {
+
+bool IsMainPanelName(const std::string& name) {
+    return name == ScreenState::HomePanel || name == ScreenState::CollectionPanel || name == ScreenState::ShopPanel;
+}
+
+}  // namespace
+
+void BackHandler::ClearRecentScreens() { RecentScreen.clear(); }
+
+void BackHandler::PruneInvalidRecentScreens() {
+    for (std::size_t i = RecentScreen.size(); i-- > 0;)
+        if (!RecentScreen[i].screenObject) RecentScreen.erase(RecentScreen.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+std::vector<std::string> BackHandler::Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : RecentScreen) names.push_back(entry.name);
+    return names;
+}
+
+void BackHandler::AddRecentlyScreen(const std::string& name, UIPage* page, engine::GameObject* screenObject) {
+    // A main panel is always the bottom entry.
+    if (IsMainPanelName(name)) RecentScreen.clear();
+    std::erase_if(RecentScreen, [&](const RecentlyAddedScreen& e) { return e.name == name; });
+    RecentScreen.push_back({name, engine::Ref<engine::GameObject>(screenObject), engine::Ref<UIPage>(page)});
+}
+
+void BackHandler::BackEvent() {
+    if (GameManager::GetGameMode() == GameMode::Win || ShellHooks::TutorialActive()) return;
+
+    // A toast closes on back even above a dialog that is otherwise protected.
+    if (!UIController::IsPageDisplayed<SuccessErrorPopup>()) {
+        if (UIController::IsPageDisplayed<OutOfMovesPopup>() || UIController::IsPageDisplayed<LevelCompletePanel>() ||
+            UIController::IsPageDisplayedByClassName("UnlockBoosterPopup") ||
+            UIController::IsPageDisplayed<LoadingPopup>())
+            return;
+        if (UIController::IsPageDisplayedByClassName("ContinueOnFailedPopup")) {
+            RemoveRecentlyScreen([] { UIController::ShowPage<LevelFailedPopup>(); });
+            return;
+        }
+        if (UIPage* guide = UIController::GetPageByClassName("BoosterGuidePopUp"); guide && guide->IsPageDisplayed()) {
+            guide->OnBackground();
+            return;
+        }
+        if (UIController::IsPageDisplayed<LevelFailedPopup>()) {
+            UIController::HidePage<LevelFailedPopup>();
+            UIController::HidePage<LevelPanel>();
+            GamePrefs::SetIsLevelScreen(false);
+            return;
+        }
+    }
+    RemoveRecentlyScreen();
+}
+
+void BackHandler::RemoveRecentlyScreen(std::function<void()> onPageClosed) {
+    PruneInvalidRecentScreens();
+    const std::size_t n = RecentScreen.size();
+    if (n >= 2) {
+        if (RecentScreen.back().name == ScreenState::LevelPanel) {
+            UIController::ShowPage<QuitLevelPopup>();
+            return;
+        }
+        RecentlyAddedScreen top = RecentScreen.back();
+        RecentScreen.pop_back();
+        RecentlyAddedScreen below = RecentScreen.back();
+        if (!top.screenObject) {
+            if (onPageClosed) onPageClosed();
+            else ShowLastToSecond(below);
+            return;
+        }
+        if (top.page) {
+            std::function<void()> completion;
+            if (onPageClosed) completion = onPageClosed;
+            if (auto type = UIController::GetPageTypeFromObject(top.screenObject.Get()))
+                UIController::HidePageByType(*type, completion);
+            else if (completion) completion();
+        } else {
+            top.screenObject->SetActive(false);
+        }
+        if (!onPageClosed) ShowLastToSecond(below);
+        return;
+    }
+    if (n == 1 && IsMainPanelName(RecentScreen.front().name)) UIController::ShowPage<QuitGamePopup>();
+}
+
+void BackHandler::ShowLastToSecond(const RecentlyAddedScreen& entry) {
+    PruneInvalidRecentScreens();
+    if (!entry.screenObject) return;
+    if (entry.page) {
+        if (entry.name == ScreenState::NoMoreLivesPopup && ShellHooks::LivesFullOrInfinite()) {
+            RemoveRecentlyScreen();
+            return;
+        }
+        if (auto type = UIController::GetPageTypeFromObject(entry.screenObject.Get()))
+            UIController::ShowPageByType(*type);
+        return;
+    }
+    entry.screenObject->SetActive(true);
+}
+
+void BackHandler::RemoveAllAboveLevelPanel(std::function<void()> onAllClosed) {
+    PruneInvalidRecentScreens();
+    while (!RecentScreen.empty() && RecentScreen.back().name != ScreenState::LevelPanel) {
+        RecentlyAddedScreen entry = RecentScreen.back();
+        RecentScreen.pop_back();
+        if (!entry.screenObject) continue;
+        if (entry.page) {
+            if (auto type = UIController::GetPageTypeFromObject(entry.screenObject.Get()))
+                UIController::HidePageByType(*type);
+        } else {
+            entry.screenObject->SetActive(false);
+        }
+    }
+    ShellHooks::DeselectBooster();
+    if (onAllClosed) onAllClosed();
+}
+
+}  // namespace KelvadoPuzzle

@@ -1,0 +1,28 @@
+#include "src/shell/ui/UIPage.h"
+
+#include "engine/core/GameObject.h"
+#include "src/shell/ui/BackHandler.h"
+#include "src/shell/ui/ShellHooks.h"
+
+namespace KelvadoPuzzle {
+
+void UIPage::BackClick() {
+    ShellHooks::PlaySound("touch");
+    BackHandler::BackEvent();
+}
+
+void UIPage::BackgroundClick() { BackHandler::BackEvent(); }
+
+void UIPage::ActivePage() {
+    gameObject().SetActive(true);
+    isPageDisplayed = true;
+}
+
+void UIPage::DeActivePage() {
+    gameObject().SetActive(false);
+    isPageDisplayed = false;
+}
+
+void UIPage::SetName() { _defaultName = gameObject().name(); }
+
+}  // namespace KelvadoPuzzle

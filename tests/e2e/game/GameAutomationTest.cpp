@@ -1,0 +1,146 @@
+// Runs the real game executable headless with a fixed frame time and a script, and reads the
+// state dumps it writes: the home screen after start-up, and the level screen after tapping
+// play on the home screen and in the level preview.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+struct GameRun : ::testing::Test {
+    std::string dir;
+
+    void SetUp() override {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kelvado-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    // Exit status of the game run with the script's text.
+    int Run(const std::string& scriptText, const std::string& extra = "") {
+        std::ofstream(dir + "/script.json") << scriptText;
+        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + dir +
+                              "/data' --script '" + dir + "/script.json' --dump-state '" + dir + "/end.json' " + extra +
+                              " 2> '" + dir + "/stderr.txt'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    json Read(const std::string& name) const {
+        std::ifstream in(dir + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return json::parse(text.str(), nullptr, false);
+    }
+    std::string Stderr() const {
+        std::ifstream in(dir + "/stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+bool HasButton(const json& dump, const std::string& path, bool active) {
+    for (const json& b : dump["buttons"])
+        if (b["path"] == path) return b["active"] == active;
+    return false;
+}
+
+TEST_F(GameRun, StartsOnTheHomeScreenAndPlayOpensTheLevel) {
+    const std::string script = R"({"actions": [
+        {"at": 1.0, "dump": ")" + dir + R"(/loading.json"},
+        {"at": 3.0, "dump": ")" + dir + R"(/home.json"},
+        {"at": 3.1, "tapObject": "Canvas/UIController/HomePanel/LevelButton"},
+        {"at": 3.6, "dump": ")" + dir + R"(/preview.json"},
+        {"at": 3.7, "tapObject": "Canvas/UIController/LevelPlayPopup/Card/ConfirmButton"},
+        {"at": 5.0, "screenshot": ")" + dir + R"(/level.png"},
+        {"at": 5.1, "quit": true}]})";
+    ASSERT_EQ(Run(script), 0) << Stderr();
+
+    json loading = Read("loading.json");
+    EXPECT_EQ(loading["scene"], "Init");
+    EXPECT_EQ(loading["pages"], json::array());
+
+    json home = Read("home.json");
+    ASSERT_FALSE(home.is_discarded());
+    EXPECT_EQ(home["scene"], "Game");
+    EXPECT_EQ(home["pages"], json::array({"HomePanel"}));
+    EXPECT_EQ(home["history"], json::array({"HomePanel"}));
+    EXPECT_EQ(home["gameMode"], "Pause");
+    EXPECT_EQ(home["prefs"]["FirstTime"], 10);
+    EXPECT_EQ(home["prefs"]["IsLevelScreen"], 0);
+    EXPECT_TRUE(HasButton(home, "Canvas/UIController/HomePanel/LevelButton", true));
+
+    json preview = Read("preview.json");
+    EXPECT_EQ(preview["pages"], json::array({"HomePanel", "LevelPlayPopup"}));
+
+    json end = Read("end.json");
+    EXPECT_EQ(end["scene"], "Game");
+    EXPECT_EQ(end["pages"], json::array({"LevelPanel"}));
+    EXPECT_EQ(end["history"], json::array({"HomePanel", "LevelPanel"}));
+    EXPECT_EQ(end["gameMode"], "Playing");
+    EXPECT_EQ(end["prefs"]["IsLevelScreen"], 1);
+    EXPECT_FALSE(end["board"]["boxes"].empty());
+    EXPECT_EQ(end["log"]["errors"], 0) << end["log"].dump(2);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/level.png"));
+}
+
+TEST_F(GameRun, BackOnTheLevelAsksToQuitAndQuittingCountsAsFailed) {
+    const std::string script = R"({"actions": [
+        {"at": 3.0, "tapObject": "Canvas/UIController/HomePanel/LevelButton"},
+        {"at": 3.5, "tapObject": "Canvas/UIController/LevelPlayPopup/Card/ConfirmButton"},
+        {"at": 4.5, "key": "back"},
+        {"at": 5.0, "dump": ")" + dir + R"(/quit.json"},
+        {"at": 5.1, "tapObject": "Canvas/UIController/QuitLevelPopup/Card/ConfirmButton"},
+        {"at": 5.6, "dump": ")" + dir + R"(/failed.json"},
+        {"at": 5.7, "tapObject": "Canvas/UIController/LevelFailedPopup/Card/CloseButton"},
+        {"at": 6.5, "quit": true}]})";
+    ASSERT_EQ(Run(script), 0) << Stderr();
+    EXPECT_EQ(Read("quit.json")["pages"], json::array({"LevelPanel", "QuitLevelPopup"}));
+    EXPECT_EQ(Read("failed.json")["pages"], json::array({"LevelPanel", "LevelFailedPopup"}));
+    json end = Read("end.json");
+    EXPECT_EQ(end["pages"], json::array({"HomePanel"}));
+    EXPECT_EQ(end["prefs"]["IsLevelScreen"], 0);
+}
+
+// The first shipped level: boxes [blue, red], [red], [blue, red], [blue] of capacity 3.
+TEST_F(GameRun, WinningTheFirstLevelReturnsHomeOnTheNextLevel) {
+    const std::string script = R"({"actions": [
+        {"at": 3.0, "tapObject": "Canvas/UIController/HomePanel/LevelButton"},
+        {"at": 3.5, "tapObject": "Canvas/UIController/LevelPlayPopup/Card/ConfirmButton"},
+        {"at": 5.0, "tapBox": 0}, {"at": 5.3, "tapBox": 1},
+        {"at": 7.0, "tapBox": 2}, {"at": 7.3, "tapBox": 1},
+        {"at": 9.0, "tapBox": 0}, {"at": 9.3, "tapBox": 2},
+        {"at": 11.0, "tapBox": 3}, {"at": 11.3, "tapBox": 2},
+        {"at": 14.0, "dump": ")" + dir + R"(/won.json"},
+        {"at": 14.1, "tapObject": "Canvas/UIController/LevelCompletePanel/ContinueButton"},
+        {"at": 15.0, "quit": true}]})";
+    ASSERT_EQ(Run(script), 0) << Stderr();
+    json won = Read("won.json");
+    EXPECT_EQ(won["pages"], json::array({"LevelPanel", "LevelCompletePanel"}));
+    for (const json& box : won["board"]["boxes"]) EXPECT_TRUE(box["colors"].empty()) << box.dump();
+    json end = Read("end.json");
+    EXPECT_EQ(end["pages"], json::array({"HomePanel"}));
+    EXPECT_EQ(end["prefs"]["LevelIndex"], 2);
+    EXPECT_EQ(end["log"]["errors"], 0) << end["log"].dump(2);
+}
+
+TEST_F(GameRun, ABadScriptIsRefusedWithItsReason) {
+    EXPECT_EQ(Run(R"({"actions": [{"at": 1, "fly": true}]})"), 2);
+    EXPECT_NE(Stderr().find("action 0: no known action"), std::string::npos) << Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "src/puzzle/data/JsonManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "src/puzzle/data/JsonHelper.h"
+#include "src/puzzle/data/Paths.h"
+#include "tests/unit/puzzle/data/LevelStoreFixture.h"
+
+namespace KelvadoPuzzle {
+namespace {
+
+AllItems Level(int number) {
+    AllItems level;
+    level.levelIndex = number;
+    level.levelMeta.levelConditions.totalMoves = number;
+    Slot slot;
+    slot.size = 3;
+    slot.gameItems = {GameItem{{number % 5}}, GameItem{{-1}}, GameItem{{-1}}};
+    level.slots.slots.push_back(slot);
+    return level;
+}
+
+std::vector<AllItems> Levels(int from, int to) {
+    std::vector<AllItems> levels;
+    for (int i = from; i <= to; ++i) levels.push_back(Level(i));
+    return levels;
+}
+
+class JsonManagerTest : public testing::LevelStoreFixture {
+protected:
+    void ShipLevels(int from, int to) { WriteLevelList(JsonHelper::ToJson(Levels(from, to), false)); }
+
+    AllItems CurrentFile() {
+        auto parsed = engine::json::Parse<AllItems>(DataFile("CurrentLevel.json"), engine::json::Profile::Plain);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        return parsed.value;
+    }
+};
+
+TEST_F(JsonManagerTest, AnAuthoredLevelIsWrittenUnchangedToBothFiles) {
+    ShipLevels(1, 100);
+    int completions = 0;
+    LevelStoreStatus status = JsonManager::FromResourceToCurrentLevel(5, [&] { ++completions; });
+    ASSERT_TRUE(status.Ok()) << status.message;
+    EXPECT_EQ(completions, 1);
+    std::string expected = engine::json::ToJson(Level(5));
+    EXPECT_EQ(DataFile("CurrentLevel.json"), expected);
+    EXPECT_EQ(DataFile("RestartLevel.json"), expected);
+    EXPECT_TRUE(JsonManager::IsAvailableInAllLevels(5));
+    EXPECT_FALSE(JsonManager::IsAvailableInAllLevels(101));
+}
+
+TEST_F(JsonManagerTest, PastTheLastLevelADrawnRecordIsWrittenUnderTheNewNumber) {
+    ShipLevels(1, 100);
+    ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(120).Ok());
+    AllItems current = CurrentFile();
+    EXPECT_EQ(current.levelIndex, 120);
+    EXPECT_GE(current.levelMeta.levelConditions.totalMoves, 40);  // the number it was authored under
+    EXPECT_LE(current.levelMeta.levelConditions.totalMoves, 79);
+    EXPECT_EQ(DataFile("RestartLevel.json"), DataFile("CurrentLevel.json"));
+}
+
+TEST(JsonManagerDrawTest, WithRecordsOneToAHundredLevelsFortyToSeventyNineAreReplayed) {
+    engine::Random random(11);
+    std::vector<AllItems> levels = Levels(1, 100);
+    std::set<int> replayed;
+    for (int i = 0; i < 400; ++i) {
+        std::optional<AllItems> chosen = JsonManager::ChooseLevel(levels, 120, random);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->levelIndex, 120);
+        replayed.insert(chosen->levelMeta.levelConditions.totalMoves);
+    }
+    EXPECT_EQ(*replayed.begin(), 40);
+    EXPECT_EQ(*replayed.rbegin(), 79);
+    EXPECT_EQ(replayed.size(), 40u);
+}
+
+TEST(JsonManagerDrawTest, TheDrawFollowsTheNumberOfRecords) {
+    engine::Random random(7);
+    struct Case {
+        int records, low, highExclusive;
+    };
+    for (const Case& c : std::vector<Case>{{100, 40, 80}, {62, 40, 42}, {61, 40, 41}, {41, 40, 41}, {40, 39, 40},
+                                           {12, 11, 12}, {2, 1, 2}, {1, 0, 1}}) {
+        for (int i = 0; i < 20; ++i) {
+            int r = JsonManager::DrawLevelNumber(c.records, random);
+            EXPECT_GE(r, c.low) << c.records;
+            EXPECT_LT(r, c.highExclusive) << c.records;
+        }
+    }
+}
+
+TEST(JsonManagerDrawTest, WithoutARecordForTheDrawTheLastRecordIsReplayed) {
+    engine::Random random(7);
+    engine::LogCapture log;
+    auto gapped = Levels(10, 12);  // numbered 10..12: the draw asks for level 2
+    std::optional<AllItems> chosen = JsonManager::ChooseLevel(gapped, 30, random);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->levelIndex, 30);
+    EXPECT_EQ(chosen->levelMeta.levelConditions.totalMoves, 12);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "replaying the last level"));
+
+    auto single = Levels(1, 1);  // the draw asks for level 0
+    EXPECT_EQ(JsonManager::ChooseLevel(single, 2, random)->levelIndex, 2);
+    EXPECT_FALSE(JsonManager::ChooseLevel({}, 2, random).has_value());
+}
+
+TEST_F(JsonManagerTest, NoLevelToWriteNeverCallsTheCompletion) {
+    int completions = 0;
+    auto count = [&] { ++completions; };
+    EXPECT_EQ(JsonManager::FromResourceToCurrentLevel(1, count).error, LevelStoreError::AssetMissing);
+    EXPECT_FALSE(JsonManager::IsAvailableInAllLevels(1));
+
+    WriteLevelList(R"({"Items":[]})");
+    EXPECT_EQ(JsonManager::FromResourceToCurrentLevel(1, count).error, LevelStoreError::NoRecord);
+    WriteLevelList(R"({"Items":[{"levelIndex":1,)");
+    EXPECT_EQ(JsonManager::FromResourceToCurrentLevel(1, count).error, LevelStoreError::AssetUnreadable);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(data->Exists("CurrentLevel.json"));
+}
+
+TEST_F(JsonManagerTest, ADamagedCurrentLevelIsRebuiltFromTheLevelList) {
+    ShipLevels(1, 10);
+    data->WriteAllText("CurrentLevel.json", R"({"levelIndex":3,"slots":{"slo)");
+    LevelFileRead read = JsonManager::ReadCurrentLevel();
+    EXPECT_EQ(read.state, LevelFileState::Unreadable);
+    EXPECT_FALSE(read.error.empty());
+
+    engine::LogCapture log;
+    std::optional<AllItems> level = JsonManager::LoadCurrentLevel(3);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_EQ(level->levelIndex, 3);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CurrentLevel.json is unreadable"));
+    EXPECT_TRUE(JsonManager::ReadCurrentLevel().Ready());
+}
+
+TEST_F(JsonManagerTest, LoadCurrentLevelKeepsAMatchingFileAndReplacesAnotherLevel) {
+    ShipLevels(1, 10);
+    AllItems edited = Level(4);
+    edited.levelMeta.levelConditions.totalMoves = 99;
+    data->WriteAllText("CurrentLevel.json", engine::json::ToJson(edited));
+    EXPECT_EQ(JsonManager::LoadCurrentLevel(4)->levelMeta.levelConditions.totalMoves, 99);
+    EXPECT_EQ(JsonManager::LoadCurrentLevel(5)->levelMeta.levelConditions.totalMoves, 5);
+
+    engine::LogCapture log;
+    WriteLevelList("");
+    data->DeleteIfExists("CurrentLevel.json");
+    EXPECT_FALSE(JsonManager::LoadCurrentLevel(5).has_value());
+}
+
+TEST_F(JsonManagerTest, ADrawnLevelIsReplayedFromTheRestartFile) {
+    ShipLevels(1, 3);
+    ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(9).Ok());
+    std::string drawn = DataFile("RestartLevel.json");
+    data->WriteAllText("CurrentLevel.json", "changed");
+    ASSERT_TRUE(JsonManager::RestoreRestartLevel());
+    EXPECT_EQ(DataFile("CurrentLevel.json"), drawn);
+    EXPECT_EQ(JsonManager::ReadRestartLevel().record.levelIndex, 9);
+}
+
+TEST_F(JsonManagerTest, TheUndoLogIsWrittenIndentedAndAFailedWriteIsAValue) {
+    std::vector<Move> moves = {Move{{0, {}, 0}, {2, {1, 1}, 1}, 2, 1}};
+    ASSERT_TRUE(JsonManager::SaveUndoMovesToJson(moves));
+    EXPECT_EQ(DataFile("UndoMoves.json"), JsonHelper::ToJson(moves, true));
+    EXPECT_EQ(Paths::UndoMoves(), data->Join("UndoMoves.json"));
+
+    // A folder in the file's place makes the replacement fail.
+    data->DeleteIfExists("UndoMoves.json");
+    std::filesystem::create_directory(Paths::UndoMoves());
+    engine::LogCapture log;
+    EXPECT_FALSE(JsonManager::SaveUndoMovesToJson(moves));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not write the undo log"));
+}
+
+TEST_F(JsonManagerTest, AFailedLevelWriteIsReportedWithoutTheCompletion) {
+    ShipLevels(1, 3);
+    std::filesystem::create_directory(Paths::CurrentLevel());
+    engine::LogCapture log;
+    int completions = 0;
+    EXPECT_EQ(JsonManager::FromResourceToCurrentLevel(2, [&] { ++completions; }).error, LevelStoreError::WriteFailed);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(JsonManager::LoadCurrentLevel(2).has_value());
+}
+
+TEST(PathsTest, WithoutADataDirectoryNothingIsReadOrWritten) {
+    engine::App app;
+    engine::LogCapture log;
+    EXPECT_EQ(JsonManager::ReadCurrentLevel().state, LevelFileState::Missing);
+    EXPECT_FALSE(JsonManager::SaveUndoMovesToJson({}));
+    EXPECT_THROW(Paths::CurrentLevel(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace KelvadoPuzzle
