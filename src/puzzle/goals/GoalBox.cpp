@@ -1,6 +1,6 @@
 #include "src/puzzle/goals/GoalBox.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -33,7 +33,7 @@ void GoalBox::SetData(const TotalObjective& obj) {
 
 void GoalBox::UpdateCount(int newCount, std::function<void()> onCheckComplete) {
     float shown = 0;
-    if (goalText && !goalText->text().empty()) shown = std::stof(goalText->text());
+    if (goalText && !goalText->text().empty()) shown = static_cast<float>(std::atoi(goalText->text().c_str()));
     engine::Ref<GoalBox> self(this);
     auto checked = std::make_shared<bool>(false);
     engine::Tween::Value(shown, static_cast<float>(newCount), 0.3f, [self, checked, onCheckComplete](float value) {
