@@ -6,6 +6,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/ParticleSystem.h"
 #include "engine/world/SpriteRenderer.h"
+#include "engine/world/TextMesh.h"
 
 namespace engine {
 
@@ -24,6 +25,10 @@ void SceneRenderer::CollectWorld() {
                 if (!sr->sprite().valid() || sr->color().a <= 0) continue;
                 _list.Add(SortPathFor(*sr, sr->sortingLayer(), sr->sortingOrder()),
                           [sr](DrawContext& ctx) { DrawSpriteRenderer(ctx, *sr); });
+            } else if (auto* tm = dynamic_cast<const TextMesh*>(c.get())) {
+                if (tm->text().empty() || tm->color().a <= 0) continue;
+                _list.Add(SortPathFor(*tm, tm->sortingLayer(), tm->sortingOrder()),
+                          [tm](DrawContext& ctx) { DrawTextMesh(ctx, *tm); });
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                 if (ps->particleCount() == 0) continue;
                 _list.Add(SortPathFor(*ps, ps->sortingLayer(), ps->sortingOrder()),

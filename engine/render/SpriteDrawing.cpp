@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/world/TextMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/render/ProceduralSprites.h"
 #include "engine/world/ParticleSystem.h"
@@ -101,6 +108,22 @@ void DrawParticles(DrawContext& ctx, const ParticleSystem& ps) {
         ctx.renderer.DrawImage(sprite.texture, src, {centre - (u + v) * 0.5f, u, v}, ps.CurrentColor(p));
     }
     if (mask) ctx.renderer.SetClip(std::nullopt);
+}
+
+void DrawTextMesh(DrawContext& ctx, const TextMesh& text) {
+    const Transform& t = text.transform();
+    Vec3 centre = t.position();
+    float worldHeight = text.characterSize() * std::abs(t.lossyScale().y);
+    Vec2 up = ctx.view.WorldVectorToPixel({0, worldHeight});
+    int pixelSize = static_cast<int>(std::lround(std::sqrt(up.x * up.x + up.y * up.y)));
+    if (pixelSize < 2) return;
+    pixelSize = std::min(pixelSize, 512);
+    TextRun run = TextRasterizer::Shared().Render(text.text(), pixelSize, text.bold() ? FontStyle::Bold : FontStyle::Normal);
+    if (!run.image) return;
+    Vec2 c = ctx.view.WorldToPixel(centre);
+    float w = static_cast<float>(run.image->width()), h = static_cast<float>(run.image->height());
+    ScreenQuad quad = ScreenQuad::FromRect(std::round(c.x - w / 2), std::round(c.y - h / 2), w, h);
+    ctx.renderer.DrawImage(run.image, RectF{0, 0, w, h}, quad, text.color());
 }
 
 }  // namespace engine

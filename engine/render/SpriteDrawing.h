@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class TextMesh;
+
 class ParticleSystem;
 class SpriteMask;
 class SpriteRenderer;
@@ -18,6 +20,8 @@ void DrawSprite(DrawContext& ctx, const Sprite& sprite, const Mat4& localToWorld
                 Color tint);
 void DrawSpriteRenderer(DrawContext& ctx, const SpriteRenderer& renderer);
 void DrawParticles(DrawContext& ctx, const ParticleSystem& system);
+// World text centred on the object's position, rasterised at the pixel size it covers.
+void DrawTextMesh(DrawContext& ctx, const TextMesh& text);
 // The window-pixel rectangle a mask leaves visible.
 PixelRect MaskClip(const CameraView& view, const SpriteMask& mask);
 

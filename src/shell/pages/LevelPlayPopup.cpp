@@ -3,6 +3,7 @@
 #include <string>
 
 #include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/level/LevelManager.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -17,6 +18,9 @@ void LevelPlayPopup::Init() {
 
 void LevelPlayPopup::OnPageResume() {
     if (headerText) headerText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    // Loads the level's goals, so the level screen's top bar knows which counters to show.
+    // FIXME: the preview's own goal rows (subscribed to OnLevelGoalLoaded) come with the full popup.
+    LevelManager::OpenLevelPlay();
 }
 
 void LevelPlayPopup::PlayShowAnimation() {

@@ -10,7 +10,9 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/world/Camera.h"
 #include "engine/world/ParticleSystem.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/world/SpriteRenderer.h"
+#include "engine/world/TextMesh.h"
 
 using namespace engine;
 
@@ -59,6 +61,30 @@ TEST_F(OffscreenFixture, DrawsAColouredBoxAtItsPlace) {
     EXPECT_EQ(Pixel(160, 120), kBackground);
     EXPECT_EQ(Pixel(140, 99), kBackground);
     EXPECT_EQ(Pixel(140, 140), kBackground);
+}
+
+TEST_F(OffscreenFixture, WorldTextDrawsCentredOnItsObjectInFrontOfLowerOrders) {
+    if (!TextRasterizer::Shared().available()) GTEST_SKIP() << "no font";
+    Box("Board", {0, 0, 0}, {0, 0, 1, 1}, 0, 3);  // pixels 40..160 x 140..260
+    auto& label = GameObject::Create("Label");
+    label.transform().SetPosition({0, 0, -1});
+    auto& text = label.AddComponent<TextMesh>();
+    text.SetText("88");
+    text.SetCharacterSize(1);  // 40 pixels high
+    text.SetColor({1, 1, 1, 1});
+    text.SetSortingOrder(1);
+    Frame();
+    auto whiteIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Pixel(x, y).r > 200 && Pixel(x, y).b > 200;
+        return n;
+    };
+    EXPECT_GT(whiteIn(80, 120, 180, 220), 50) << "glyph pixels around the centre";
+    EXPECT_EQ(whiteIn(0, 40, 0, 400), 0) << "nothing far from it";
+    text.SetSortingOrder(-1);
+    Frame();
+    EXPECT_EQ(whiteIn(80, 120, 180, 220), 0) << "a lower order draws behind the board";
 }
 
 TEST_F(OffscreenFixture, TheHigherSortingOrderWinsWhereSpritesOverlap) {
