@@ -90,6 +90,12 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
                 return fail("\"tap\" must be [x, y]");
             action.kind = K::Tap;
             action.point = {p[0].get<float>(), p[1].get<float>()};
+        } else if (a.contains("tapWorld")) {
+            const json& p = a["tapWorld"];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                return fail("\"tapWorld\" must be [x, y]");
+            action.kind = K::TapWorld;
+            action.point = {p[0].get<float>(), p[1].get<float>()};
         } else if (a.contains("tapBox")) {
             if (!a["tapBox"].is_number_integer()) return fail("\"tapBox\" must be a box index");
             action.kind = K::TapBox;
@@ -170,6 +176,16 @@ void ScriptRunner::Run(const ScriptAction& action) {
     using K = ScriptAction::Kind;
     switch (action.kind) {
         case K::Tap: input.InjectTapAtPixel(action.point); break;
+        case K::TapWorld: {
+            engine::Camera* camera = engine::Camera::main();
+            if (!camera) {
+                engine::Log::Warning("Automation: tapWorld: there is no camera to look through.");
+                break;
+            }
+            engine::Vec3 p = camera->WorldToScreenPoint({action.point.x, action.point.y, 0});
+            input.InjectTap({p.x, p.y});
+            break;
+        }
         case K::TapBox: {
             auto world = BoxWorldCenter(action.box);
             engine::Camera* camera = engine::Camera::main();

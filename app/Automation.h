@@ -20,8 +20,8 @@ namespace kelvado_app {
 
 struct ScriptAction {
     double at = 0;
-    enum class Kind { Tap, TapBox, TapObject, Key, Text, Screenshot, Dump, Quit } kind = Kind::Quit;
-    engine::Vec2 point;    // Tap: screen pixels from the top-left corner
+    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, Quit } kind = Kind::Quit;
+    engine::Vec2 point;    // Tap: screen pixels from the top-left corner; TapWorld: world x, y
     int box = 0;           // TapBox
     std::string argument;  // TapObject path, Key name, Text, Screenshot / Dump file
 };

@@ -12,6 +12,8 @@ engine::AudioSystem& AudioManager::Audio() const { return engine::AudioSystem::F
 void AudioManager::Awake() {
     Singleton<AudioManager>::Awake();
     if (!IsTheInstance()) return;
+    // The clips are synthesised once per process, by whoever needs them first.
+    if (Audio().clipCount() == 0) Audio().LoadDefaultClips();
     ShellHooks::playSound = [](const std::string& clip) { AudioManager::Play(clip); };
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundRecipes.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
@@ -54,6 +55,12 @@ struct ProgressionTestApp {
         engine::InstallPlatformServices(app, setup);
         clock->SetUnixSeconds(kStartUnixSeconds);
         app.SetWallClock(clock);
+        // Every clip by name, without the cost of synthesising them.
+        for (const auto& recipe : engine::DefaultSoundRecipes()) {
+            engine::AudioClip clip;
+            clip.name = recipe.first;
+            engine::AudioSystem::For(app).AddClip(clip);
+        }
         ResetState();
         CloudSaveHooks::Set([this](std::string_view reason) { dirtyReasons.emplace_back(reason); }, {});
     }

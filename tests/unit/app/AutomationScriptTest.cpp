@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/Automation.h"
+
+using kelvado_app::ParseScript;
+using Kind = kelvado_app::ScriptAction::Kind;
+
+namespace {
+
+TEST(AutomationScript, EveryActionKindIsRead) {
+    std::string error;
+    auto script = ParseScript(R"({"actions":[
+        {"at": 1, "tap": [10, 20]}, {"at": 1.5, "tapWorld": [-1.5, 2]}, {"at": 2, "tapBox": 3},
+        {"at": 2.5, "tapObject": "Canvas/X"}, {"at": 3, "key": "back"}, {"at": 3.5, "text": "GIFT"},
+        {"at": 4, "screenshot": "a.png"}, {"at": 4.5, "dump": "b.json"}, {"at": 5, "quit": true}]})",
+                              error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->actions.size(), 9u);
+    EXPECT_EQ(script->actions[0].kind, Kind::Tap);
+    EXPECT_EQ(script->actions[1].kind, Kind::TapWorld);
+    EXPECT_FLOAT_EQ(script->actions[1].point.x, -1.5f);
+    EXPECT_EQ(script->actions[2].box, 3);
+    EXPECT_EQ(script->actions[3].argument, "Canvas/X");
+    EXPECT_EQ(script->actions[8].kind, Kind::Quit);
+}
+
+TEST(AutomationScript, BadScriptsNameTheAction) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[]", "\"actions\" array"},
+        {R"({"actions":[{"tapWorld": [1]}]})", "action 0: \"tapWorld\" must be [x, y]"},
+        {R"({"actions":[{"at": 1, "tap": [1, 2]}, {"at": -1, "quit": true}]})", "action 1: \"at\" must be seconds"},
+        {R"({"actions":[{"key": "home"}]})", "\"key\" supports only \"back\""},
+    };
+    for (const auto& [text, fragment] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(text, error));
+        EXPECT_NE(error.find(fragment), std::string::npos) << error;
+    }
+}
+
+}  // namespace
