@@ -66,6 +66,9 @@ BoardObjects BuildBoardObjects(engine::Scene& scene, const BoardSceneOptions& op
 
 namespace {
 
+// Canvas units per world unit of the character's sprites (its face is 0.9 units across).
+constexpr float kCharacterCanvasScale = 110.0f;
+
 struct GoalGroup {
     engine::GameObject* object;
     engine::Text* text;
@@ -120,6 +123,10 @@ LevelTopBar& BuildLevelTopBar(engine::Transform& parent) {
     engine::ui::Rect(moves).Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-150, 0}, {120, 100});
     engine::RectTransform& characterSlot = engine::ui::CreateRect("CharacterSlot", &root);
     characterSlot.Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {120, 120});
+    // The character is drawn in world units; this anchor scales it up to the slot's canvas size.
+    engine::GameObject& characterAnchor = engine::GameObject::Create("CharacterAnchor", &characterSlot);
+    characterAnchor.transform().SetLocalPosition({-60, 0, 0});
+    characterAnchor.transform().SetLocalScale(kCharacterCanvasScale);
 
     auto& bar = root.gameObject().AddComponent<LevelTopBar>();
     bar.horizontalGoalParent = &row.gameObject();
@@ -134,7 +141,7 @@ LevelTopBar& BuildLevelTopBar(engine::Transform& parent) {
     bar.invisibleCheckImage = hidden.check;
     bar.totalMoves = &moves;
     bar.levelTopbarCanvas = &canvas;
-    bar.charactorParentTransform = &characterSlot;
+    bar.charactorParentTransform = &characterAnchor.transform();
     if (const engine::Template* character = app.templates().Find(BoardTemplatePaths::Character))
         bar.charactorTemplate = *character;
     return bar;
