@@ -1,5 +1,6 @@
 #include "src/scenes/GamePages.h"
 
+#include "src/scenes/FlowPages.h"
 #include "src/scenes/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
 #include "src/shell/pages/HomePanel.h"
@@ -42,6 +43,7 @@ void BuildHomePanel(engine::Transform& controller) {
     page.LevelPlayButton = &play;
     page.levelText = ui::ButtonLabel(play);
     if (page.levelText) page.levelText->SetFontSize(64);
+    BuildHomeWallet(page, root);
 }
 
 void BuildComingSoonPanel(engine::Transform& controller, const char* name, const char* title, bool shop) {
@@ -126,6 +128,19 @@ CardPopup BuildCardPopup(engine::Transform& controller, const char* name, const 
     return popup;
 }
 
+// One goal of a level popup: an object with a caption and, when `count` is asked for, a number.
+engine::GameObject& GoalRow(engine::Transform& card, const char* name, const char* caption, float x,
+                            engine::Text** count = nullptr) {
+    engine::RectTransform& row = ui::CreateRect(name, &card);
+    row.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -70}, {240, 90});
+    UiKit::Label("Caption", row, caption, 34, {0, 20}, {240, 50}, "#475569", true);
+    engine::Text& number = UiKit::Label("Count", row, "", 40, {0, -25}, {240, 50}, "#2563EB", true);
+    if (count) *count = &number;
+    else number.gameObject().SetActive(false);
+    row.gameObject().SetActive(false);
+    return row.gameObject();
+}
+
 template <class TPage>
 void BuildConfirmPopup(engine::Transform& controller, const char* name, const char* header, const char* message,
                        const char* confirm) {
@@ -146,6 +161,13 @@ void BuildPopups(engine::Transform& controller) {
         page.onCloseButton = popup.close;
         page.playLevel = popup.confirm;
         page.animTarget = popup.card;
+        engine::Text *blocks = nullptr, *locks = nullptr, *hidden = nullptr;
+        page.blockObject = &GoalRow(*popup.card, "BlockGoal", "Blocks", -260, &blocks);
+        page.lockObject = &GoalRow(*popup.card, "LockGoal", "Locks", 0, &locks);
+        page.invisibleObject = &GoalRow(*popup.card, "HiddenGoal", "Hidden", 260, &hidden);
+        page.blockScoreText = blocks;
+        page.lockScoreText = locks;
+        page.invisibleScoreText = hidden;
     }
     {
         engine::RectTransform& root = UiKit::PageRoot("LevelCompletePanel", controller, true);
@@ -164,6 +186,7 @@ void BuildPopups(engine::Transform& controller) {
         UiKit::Label("Text", banner.transform(), "Out of Moves!", 88, {0, 0}, {900, 200}, "#FFFFFF", true);
         page.slideTarget = &ui::Rect(banner);
     }
+    BuildContinueOnFailedPopup(controller);
     {
         CardPopup popup = BuildCardPopup(controller, "LevelFailedPopup", "Level 1", "The level is not cleared yet.",
                                          "Try Again");
@@ -172,7 +195,13 @@ void BuildPopups(engine::Transform& controller) {
         page.onCloseButton = popup.close;
         page.onTryAgain = popup.confirm;
         page.animTarget = popup.card;
+        page.blockFailedObject = &GoalRow(*popup.card, "BlockGoal", "Blocks left", -260);
+        page.lockFailedObject = &GoalRow(*popup.card, "LockGoal", "Locks left", 0);
+        page.invisibleFailedObject = &GoalRow(*popup.card, "HiddenGoal", "Hidden left", 260);
     }
+    BuildNoMoreLivesPopup(controller);
+    BuildSettingPopup(controller);
+    BuildLevelSettingPopup(controller);
     BuildConfirmPopup<QuitLevelPopup>(controller, "QuitLevelPopup", "Quit Level?", "You will lose the life you spent.",
                                       "Quit Level");
     BuildConfirmPopup<QuitGamePopup>(controller, "QuitGamePopup", "Quit Game?", "Come back soon!", "Quit");

@@ -4,6 +4,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
 #include "src/account/ViewManager.h"
+#include "src/progression/coins/CoinManager.h"
+#include "src/progression/lives/LivesSystemInitModule.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/scenes/GamePages.h"
 #include "src/puzzle/level/BoardHooks.h"
 #include "src/puzzle/level/GameManager.h"
@@ -54,6 +57,9 @@ void BuildInitScene(engine::Scene&) {
     ui::AddScaler(canvas, {1080, 1920}, 0.5f);
     engine::GameObject& startup = engine::GameObject::Create("Initializer");
     startup.AddComponent<Initializer>();
+    // Lives and the audio live on the start-up object, which survives the scene load.
+    startup.AddComponent<LivesSystemInitModule>().livesData = LivesData::Load();
+    startup.AddComponent<AudioManager>();
     startup.AddComponent<InitScene>();
 }
 
@@ -97,6 +103,7 @@ void BuildGameScene(engine::Scene& scene) {
         DevPanelEnabler::RegisterPanel(overlay.Get(), label);
     };
     hooks.setDevLevelText = [](const std::string&) { DevPanelEnabler::SetDevLevelText(); };
+    hooks.addPendingCoins = [](int amount) { CoinManager::AddPendingCoins(amount); };
 
     Kelvado::OnlineSdk::ViewManager::SetMainCanvasResolver([] {
         GameManager* gm = GameManager::Instance.Get();

@@ -1,11 +1,17 @@
 #include "src/shell/pages/HomePanel.h"
 
+#include <memory>
 #include <string>
 
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "src/progression/coins/CoinManager.h"
+#include "src/progression/lives/LivesSystem.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/shell/pages/LevelPlayPopup.h"
 #include "src/shell/pages/MainPanels.h"
+#include "src/shell/settings/SettingPopup.h"
 #include "src/shell/ui/NavigationBar.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -13,8 +19,10 @@
 namespace KelvadoPuzzle {
 
 void HomePanel::Init() {
-    if (LevelPlayButton) LevelPlayButton->onClick.SetListener("HomePanel.Play", [this] { LevelButtonClick(); });
     if (CoinBoxButton) CoinBoxButton->onClick.SetListener("HomePanel.CoinBox", [this] { OnCoinBox(); });
+    if (LivesBoxButton) LivesBoxButton->onClick.SetListener("HomePanel.LivesBox", [this] { OnLivesBoxClick(); });
+    if (LevelPlayButton) LevelPlayButton->onClick.SetListener("HomePanel.Play", [this] { LevelButtonClick(); });
+    if (SettingButton) SettingButton->onClick.SetListener("HomePanel.Setting", [this] { OnSetting(); });
 }
 
 void HomePanel::PlayShowAnimation() {
@@ -24,10 +32,44 @@ void HomePanel::PlayShowAnimation() {
         engine::Tween::Kill(*topBar);
         engine::Tween::AnchorPosY(*topBar, TopBarShownY, 0.2f).SetEase(engine::Ease::OutBack);
     }
+    engine::Ref<HomePanel> self(this);
+    auto startArrival = [self] {
+        if (!self || !self->gameObject().activeInHierarchy()) return;
+        self->StopCoroutine(self->showCoinRoutine);
+        self->showCoinRoutine = self->StartCoroutine(ShowCoinAnimationRoutine(self));
+    };
     if (levelButton) {
         engine::Tween::Kill(*levelButton);
-        engine::Tween::AnchorPosY(*levelButton, LevelButtonShownY, 0.2f).SetEase(engine::Ease::OutBack);
+        engine::Tween::AnchorPosY(*levelButton, LevelButtonShownY, 0.2f)
+            .SetEase(engine::Ease::OutBack)
+            .OnComplete(startArrival);
+    } else {
+        startArrival();
     }
+}
+
+// Coins first (input blocked until they have arrived), then the booster unlock offer.
+engine::Routine HomePanel::ShowCoinAnimationRoutine(engine::Ref<HomePanel> self) {
+    ShellHooks::SetRaycastBlocker(true);
+    const bool boostersUnlockable = hasUnlockableBoosters && hasUnlockableBoosters();
+    if (!boostersUnlockable) ShellHooks::SetRaycastBlocker(false);
+
+    if (const int pending = CoinManager::PendingCoinAddition(); pending > 0 && !CoinManager::IsAnimating()) {
+        ShellHooks::PlaySound("coins");
+        auto finished = std::make_shared<bool>(false);
+        engine::ScopedConnection done = CoinManager::OnCoinAnimationFinished.Subscribe([finished] { *finished = true; });
+        CoinManager::AddCoinsAnim(pending, true);
+        const double timeout = engine::App::Current().time().realtimeSinceStartup() + CoinAnimationTimeoutSeconds;
+        // Named first: g++ 12 mishandles a capturing lambda made inside a co_await expression.
+        std::function<bool()> arrivedOrTimedOut = [finished, timeout] {
+            return *finished || engine::App::Current().time().realtimeSinceStartup() >= timeout;
+        };
+        co_await engine::WaitUntil(std::move(arrivedOrTimedOut));
+        if (!*finished) engine::Log::Warning("Coin animation timeout!");
+    }
+    ShellHooks::SetRaycastBlocker(false);
+    if (!self) co_return;
+    if (boostersUnlockable && openUnlockBoosterPopup) openUnlockBoosterPopup();
 }
 
 void HomePanel::PlayHideAnimation(std::function<void()> onAnimationComplete) {
@@ -41,18 +83,42 @@ void HomePanel::PlayHideAnimation(std::function<void()> onAnimationComplete) {
 }
 
 void HomePanel::StopAnimations() {
+    // The arrival may hold the input blocker; stopping it must not leave the screen frozen.
+    if (showCoinRoutine.IsRunning()) ShellHooks::SetRaycastBlocker(false);
+    StopCoroutine(showCoinRoutine);
+    showCoinRoutine = {};
+    LivesSystem::StopAllAnimation();
     if (topBar) engine::Tween::Kill(*topBar);
     if (levelButton) engine::Tween::Kill(*levelButton);
 }
 
+void HomePanel::StopCoinAnimation() {
+    if (coinUIController) coinUIController->StopCoinAnimation();
+}
+
 void HomePanel::LevelButtonClick() {
     ShellHooks::PlaySound("touch");
+    StopCoinAnimation();
     UIController::ShowPage<LevelPlayPopup>();
 }
 
 void HomePanel::OnCoinBox() {
+    StopCoinAnimation();
     if (NavigationBar* bar = NavigationBar::Instance()) bar->SelectTab(NavigationType::Shop);
     else UIController::ShowPage<ShopPanel>();
+}
+
+void HomePanel::OnLivesBoxClick() {
+    if (ShellHooks::LivesFullOrInfinite()) return;
+    StopCoinAnimation();
+    ShellHooks::PlaySound("touch");
+    UIController::ShowPageByClassName("NoMoreLivesPopup");
+}
+
+void HomePanel::OnSetting() {
+    ShellHooks::PlaySound("touch");
+    StopCoinAnimation();
+    UIController::ShowPage<SettingPopup>();
 }
 
 }  // namespace KelvadoPuzzle

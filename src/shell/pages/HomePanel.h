@@ -1,10 +1,15 @@
 #pragma once
-// The home screen: the top bar and the level button ("Level {n}") slide in when it shows; the
-// play button opens the level preview.
+// The home screen: the top bar (coin counter, lives box, settings) and the level button
+// ("Level {n}") slide in when it shows, then the coins earned since the last visit fly into the
+// counter; the play button opens the level preview.
 
+#include <functional>
+
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/progression/coins/CoinUIController.h"
 #include "src/shell/ui/UIPage.h"
 
 namespace KelvadoPuzzle {
@@ -13,10 +18,16 @@ class HomePanel : public UIPage {
 public:
     static constexpr float TopBarShownY = -159, TopBarHiddenY = 112;
     static constexpr float LevelButtonShownY = 560, LevelButtonHiddenY = -170;
+    static constexpr double CoinAnimationTimeoutSeconds = 5.0;
 
     engine::Ref<engine::RectTransform> topBar, levelButton;
     engine::Ref<engine::Text> levelText;
+    engine::Ref<CoinUIController> coinUIController;
     engine::Ref<engine::Button> CoinBoxButton, LivesBoxButton, LevelPlayButton, SettingButton;
+
+    // The booster unlock step of the arrival (installed by the boosters).
+    static inline std::function<bool()> hasUnlockableBoosters;
+    static inline std::function<void()> openUnlockBoosterPopup;
 
     void Init() override;
     void PlayShowAnimation() override;
@@ -25,6 +36,15 @@ public:
 
     void LevelButtonClick();
     void OnCoinBox();
+    void OnLivesBoxClick();
+    void OnSetting();
+    bool IsArrivalRunning() const { return showCoinRoutine.IsRunning(); }
+
+private:
+    static engine::Routine ShowCoinAnimationRoutine(engine::Ref<HomePanel> self);
+    void StopCoinAnimation();
+
+    engine::Coroutine showCoinRoutine;
 };
 
 }  // namespace KelvadoPuzzle

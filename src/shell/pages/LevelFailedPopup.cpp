@@ -4,6 +4,7 @@
 
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/level/GameManager.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -18,6 +19,12 @@ void LevelFailedPopup::Init() {
 
 void LevelFailedPopup::OnPageResume() {
     if (headerFailedText) headerFailedText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    auto showRow = [](engine::Ref<engine::GameObject>& row, bool show) {
+        if (row) row->SetActive(show);
+    };
+    showRow(blockFailedObject, GameManager::BlockScore() > 0);
+    showRow(lockFailedObject, GameManager::LockScore() > 0);
+    showRow(invisibleFailedObject, GameManager::InvisibleScore() > 0);
 }
 
 void LevelFailedPopup::PlayShowAnimation() {

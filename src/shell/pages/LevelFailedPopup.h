@@ -2,6 +2,7 @@
 // The level-failed popup: "Level {n}" with a retry that takes another life and rebuilds the
 // level, and a close that returns to the home screen.
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/shell/ui/UIPage.h"
@@ -13,6 +14,8 @@ public:
     engine::Ref<engine::Text> headerFailedText;
     engine::Ref<engine::Button> onCloseButton, onTryAgain;
     engine::Ref<engine::Transform> animTarget;
+    // Shown for the goals not reached: blocks left, locked boxes left, hidden blocks left.
+    engine::Ref<engine::GameObject> blockFailedObject, lockFailedObject, invisibleFailedObject;
 
     void Init() override;
     void OnPageResume() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/level/GameManager.h"
 #include "src/puzzle/level/LevelManager.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -18,10 +19,27 @@ void LevelPlayPopup::Init() {
 
 void LevelPlayPopup::OnPageResume() {
     if (headerText) headerText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
-    // Loads the level's goals, so the level screen's top bar knows which counters to show.
-    // FIXME: the preview's own goal rows (subscribed to OnLevelGoalLoaded) come with the full popup.
+    for (auto* row : {&blockObject, &lockObject, &invisibleObject})
+        if (*row) (*row)->SetActive(false);
+    // Loading the goals also tells the level screen's top bar which counters to show.
+    _goalLoaded.Disconnect();
+    _goalLoaded = LevelManager::OnLevelGoalLoaded.Subscribe(*this, [this] { UpdatePopupUI(); });
     LevelManager::OpenLevelPlay();
 }
+
+void LevelPlayPopup::UpdatePopupUI() {
+    _goalLoaded.Disconnect();
+    auto showRow = [](engine::Ref<engine::GameObject>& row, engine::Ref<engine::Text>& text, int count) {
+        if (count <= 0) return;
+        if (row) row->SetActive(true);
+        if (text) text->SetText(std::to_string(count));
+    };
+    showRow(blockObject, blockScoreText, GameManager::BlockGoalScore());
+    showRow(lockObject, lockScoreText, GameManager::LockGoalScore());
+    showRow(invisibleObject, invisibleScoreText, GameManager::InvisibleGoalScore());
+}
+
+void LevelPlayPopup::OnDisable() { _goalLoaded.Disconnect(); }
 
 void LevelPlayPopup::PlayShowAnimation() {
     if (animTarget) PageAnimations::ScaleIn(*animTarget);

@@ -1,7 +1,9 @@
 #pragma once
-// The level preview: "Level {n}" with a play button that takes a life and opens the level
+// The level preview: "Level {n}", the level's goals, and a play button that takes a life and opens the level
 // screen, or, without lives, makes way for the lives offer.
 
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/shell/ui/UIPage.h"
@@ -13,6 +15,9 @@ public:
     engine::Ref<engine::Text> headerText;
     engine::Ref<engine::Button> onBackButton, onCloseButton, playLevel;
     engine::Ref<engine::Transform> animTarget;
+    // The goal rows: blocks to clear, locked boxes to open, hidden blocks to reveal.
+    engine::Ref<engine::GameObject> blockObject, lockObject, invisibleObject;
+    engine::Ref<engine::Text> blockScoreText, lockScoreText, invisibleScoreText;
 
     void Init() override;
     void OnPageResume() override;
@@ -20,6 +25,13 @@ public:
     void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
 
     void PlayLevel();
+    void UpdatePopupUI();
+
+protected:
+    void OnDisable() override;
+
+private:
+    engine::Connection _goalLoaded;
 };
 
 }  // namespace KelvadoPuzzle

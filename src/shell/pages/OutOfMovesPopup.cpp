@@ -2,7 +2,7 @@
 
 #include "engine/tween/Tween.h"
 
-#include "src/shell/pages/LevelFailedPopup.h"
+#include "src/shell/pages/ContinueOnFailedPopup.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -29,7 +29,7 @@ engine::Routine OutOfMovesPopup::DelayedPopupSequence(engine::Ref<OutOfMovesPopu
     const LevelFailedType type = self->levelFailedType;
     BackHandler::RemoveRecentlyScreen([type] {
         if (showNext) showNext(type);
-        else UIController::ShowPage<LevelFailedPopup>();
+        else UIController::ShowPage<ContinueOnFailedPopup>(type);
     });
 }
 

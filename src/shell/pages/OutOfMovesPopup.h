@@ -1,6 +1,6 @@
 #pragma once
 // The out-of-moves banner: it slides in when the moves run out (or no move is left), stays for
-// a second, then makes way for the failure sequence.
+// a second, then makes way for the continue offer.
 
 #include "engine/ui/RectTransform.h"
 #include "src/puzzle/level/PageFramework.h"
@@ -21,7 +21,7 @@ public:
     void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
     void StopAnimations() override;
 
-    // What follows the banner; until the continue offer exists, the level-failed popup.
+    // Replaces what follows the banner (the continue offer) when set.
     static inline std::function<void(LevelFailedType)> showNext;
 
 private:

@@ -1,0 +1,51 @@
+#pragma once
+// The continue offer after a lost level: for a price in coins the player gets more moves (out
+// of moves) or a free full recolour of the board (no move possible) and plays on; closing it
+// leads to the level-failed popup, and too few coins lead to the shop.
+
+#include <functional>
+#include <optional>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "src/puzzle/level/PageFramework.h"
+#include "src/shell/pages/ContinuePopupDatabase.h"
+#include "src/shell/ui/UIPage.h"
+
+namespace KelvadoPuzzle {
+
+class ContinueOnFailedPopup : public UIPage, public IPageWithData<LevelFailedType> {
+public:
+    static constexpr const char* ShopPopupClassName = "ShopPopup";
+
+    engine::Ref<engine::RectTransform> slideTarget;
+    ContinuePopupDatabase database;
+    engine::Ref<engine::UIImage> icon;
+    engine::Ref<engine::Text> title, description, coins, coinBoxText;
+    engine::Ref<engine::Button> onCloseButton, onCoinBox, onPurchase;
+    std::optional<ContinuePopupData> currentPopupData;
+
+    // The recolor booster's seams (installed by the boosters): its icon for the no-move offer,
+    // and its effect applied to the whole board without charging the booster.
+    static inline std::function<std::string()> recolorBoosterIcon;
+    static inline std::function<void()> recolorBoard;
+
+    void Init() override;
+    void SetData(LevelFailedType type) override;
+    void PlayShowAnimation() override;
+    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
+    void StopAnimations() override;
+
+    void OnPurchasePlayGame();
+    void OnCoinBox();
+    void OnClose();
+
+private:
+    void Recolor();
+    void GetMoves();
+    void HideThenShowShop();
+};
+
+}  // namespace KelvadoPuzzle

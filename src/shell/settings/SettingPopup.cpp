@@ -1,0 +1,76 @@
+#include "src/shell/settings/SettingPopup.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "src/account/TopLayerView.h"
+#include "src/online/GoogleSdkRuntime.h"
+#include "src/puzzle/level/GameManager.h"
+#include "src/shell/pages/PageAnimations.h"
+#include "src/shell/ui/ShellHooks.h"
+
+namespace KelvadoPuzzle {
+
+void SettingPopup::Init() {
+    if (onCloseButton) onCloseButton->onClick.SetListener("SettingPopup.Close", [this] { BackClick(); });
+    if (shareAppButton) shareAppButton->onClick.SetListener("SettingPopup.GiftCode", [this] { OnClickGiftCode(); });
+    if (rateAppButton) rateAppButton->onClick.SetListener("SettingPopup.SignOut", [this] { OnClickSignOut(); });
+    if (moreAppButton) moreAppButton->onClick.SetListener("SettingPopup.Switch", [this] { OnClickSwitchAccount(); });
+    if (privacyButton) privacyButton->onClick.SetListener("SettingPopup.Privacy", [this] { OnClickPrivacy(); });
+    if (privacySetting)
+        privacySetting->onClick.SetListener("SettingPopup.PrivacySetting", [this] { OnClickPrivacySetting(); });
+}
+
+void SettingPopup::PlayShowAnimation() {
+    if (privacyButton) privacyButton->gameObject().SetActive(false);
+    if (privacySetting) privacySetting->gameObject().SetActive(false);
+    if (animPopup) PageAnimations::ScaleIn(*animPopup);
+}
+
+void SettingPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
+    if (animPopup) PageAnimations::ScaleOut(*animPopup, std::move(onAnimationComplete));
+    else if (onAnimationComplete) onAnimationComplete();
+}
+
+void SettingPopup::OnClickGiftCode() {
+    ShellHooks::PlaySound("touch");
+    if (openGiftCode) openGiftCode();
+    else engine::Log::Warning("[Setting Popup]: gift codes are not available yet");
+}
+
+void SettingPopup::OnClickSignOut() {
+    ShellHooks::PlaySound("touch");
+    Kelvado::OnlineSdk::GoogleSdkRuntime::SignOut([](bool success, std::string message) {
+        if (!success) ShowAccountFailure(message, SignOutFailedText);
+    });
+}
+
+void SettingPopup::OnClickSwitchAccount() {
+    ShellHooks::PlaySound("touch");
+    Kelvado::OnlineSdk::GoogleSdkRuntime::SwitchAccount([](bool success, std::string message) {
+        if (!success) ShowAccountFailure(message, SwitchAccountFailedText);
+    });
+}
+
+void SettingPopup::ShowAccountFailure(const std::string& message, const char* fallback) {
+    Kelvado::OnlineSdk::TopLayerView::FloatingTextRaw(message.empty() ? std::string(fallback) : message);
+}
+
+std::string SettingPopup::PrivacyPolicyUrl() {
+    if (GameManager* gm = GameManager::Instance.Get()) return gm->GameSettingsAsset().privacyPolicy;
+    return GameSettings::LoadDefault().privacyPolicy;
+}
+
+void SettingPopup::OnClickPrivacy() {
+    ShellHooks::PlaySound("touch");
+    engine::App* app = engine::App::TryCurrent();
+    engine::Application* application = app ? app->GetService<engine::Application>() : nullptr;
+    const std::string url = PrivacyPolicyUrl();
+    if (!application || url.empty()) {
+        engine::Log::Warning("[Setting Popup]: no privacy policy address to open");
+        return;
+    }
+    application->OpenUrl(url);
+}
+
+}  // namespace KelvadoPuzzle

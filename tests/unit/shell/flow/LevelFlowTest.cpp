@@ -1,0 +1,261 @@
+// The pages around a level in the running game: the failure sequence with the continue offer,
+// the win's return to the home screen with its coin fly-in, lives spent and regained, the back
+// rules of these pages, and the sounds each one plays.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "src/progression/lives/LivesSystem.h"
+#include "src/puzzle/level/BoardHooks.h"
+#include "src/puzzle/level/GameManager.h"
+#include "src/shell/pages/LevelCompletePanel.h"
+#include "src/shell/pages/LevelFailedPopup.h"
+#include "src/shell/pages/LevelPanel.h"
+#include "src/shell/pages/QuitPopups.h"
+#include "tests/unit/shell/flow/FlowTestGame.h"
+
+namespace KelvadoPuzzle {
+namespace {
+
+using testing::FlowGame;
+
+bool Displayed(UIPage* page) { return page && page->IsPageDisplayed(); }
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    FlowGame game;
+
+    ContinueOnFailedPopup& Offer() { return *UIController::GetPage<ContinueOnFailedPopup>(); }
+
+    // Out of moves on the level screen, up to the continue offer.
+    void LoseToTheOffer(LevelFailedType type) {
+        game.StartLevel();
+        game.Audio().ClearRecords();
+        UIController::ShowPage<OutOfMovesPopup, LevelFailedType>(type);
+        game.StepUntil([] { return UIController::IsPageDisplayed<ContinueOnFailedPopup>(); }, 3.0);
+    }
+};
+
+TEST_F(LevelFlowTest, OutOfMovesBannerStaysASecondThenTheOfferThenTheFailedPopup) {
+    game.StartLevel();
+    game.Audio().ClearRecords();
+    const double shownAt = game.shell.app.time().realtimeSinceStartup();
+    UIController::ShowPage<OutOfMovesPopup, LevelFailedType>(LevelFailedType::NoMoves);
+    EXPECT_EQ(game.Sounds(), std::vector<std::string>{"outOfMoveEnter"});
+
+    // The slide (0.25 s) and the banner's second.
+    game.StepSeconds(1.15);
+    EXPECT_TRUE(UIController::IsPageDisplayed<OutOfMovesPopup>());
+    EXPECT_FALSE(UIController::IsPageDisplayed<ContinueOnFailedPopup>());
+    game.StepUntil([] { return UIController::IsPageDisplayed<ContinueOnFailedPopup>(); }, 1.0);
+    EXPECT_GE(game.shell.app.time().realtimeSinceStartup() - shownAt, 1.25);
+    EXPECT_EQ(game.Sounds(), (std::vector<std::string>{"outOfMoveEnter", "outOfMoveExit", "levelFail"}));
+    EXPECT_EQ(Offer().title->text(), "Out of Moves");
+    EXPECT_EQ(Offer().coins->text(), "100");
+    EXPECT_EQ(Offer().coinBoxText->text(), std::to_string(CoinManager::GoldCoin()));
+    EXPECT_EQ(BackHandler::Names(), (std::vector<std::string>{"HomePanel", "LevelPanel", "ContinueOnFailedPopup"}));
+
+    game.Audio().ClearRecords();
+    Offer().onCloseButton->Press();
+    game.StepUntil([] { return UIController::IsPageDisplayed<LevelFailedPopup>(); }, 1.0);
+    EXPECT_FALSE(UIController::IsPageDisplayed<ContinueOnFailedPopup>());
+    EXPECT_EQ(game.Sounds(), (std::vector<std::string>{"touch", "levelFail"}));
+
+    // Try again spends another life and rebuilds the level.
+    const int lives = LivesSystem::Lives();
+    int restarts = 0;
+    engine::ScopedConnection restart = EventManager::RestartLevel.Subscribe([&] { ++restarts; });
+    UIController::GetPage<LevelFailedPopup>()->onTryAgain->Press();
+    game.Step(2);
+    EXPECT_EQ(LivesSystem::Lives(), lives - 1);
+    EXPECT_EQ(restarts, 1);
+}
+
+// Paying needs the whole price: exactly enough continues, one coin short opens the shop instead.
+TEST_F(LevelFlowTest, ContinueOfferIsBoughtWithExactlyEnoughCoins) {
+    LoseToTheOffer(LevelFailedType::NoMoves);
+    const ContinuePopupData* offer = Offer().database.Find(LevelFailedType::NoMoves);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_GE(offer->rewardCount, 1);
+    CoinManager::SetGoldCoin(offer->coins);
+    GameManager::SetMovesScore(0);
+
+    Offer().onPurchase->Press();
+    game.Step(15);
+    EXPECT_EQ(CoinManager::GoldCoin(), 0);
+    EXPECT_EQ(GameManager::MovesScore(), offer->rewardCount);
+    EXPECT_FALSE(UIController::IsPageDisplayed<ContinueOnFailedPopup>());
+    EXPECT_TRUE(UIController::IsPageDisplayed<LevelPanel>());
+    EXPECT_EQ(GameManager::GetGameMode(), GameMode::Playing);
+    EXPECT_EQ(BackHandler::Names(), (std::vector<std::string>{"HomePanel", "LevelPanel"}));
+}
+
+TEST_F(LevelFlowTest, ContinueOfferOneCoinShortLeavesForTheShop) {
+    LoseToTheOffer(LevelFailedType::NoMoves);
+    const int price = Offer().database.Find(LevelFailedType::NoMoves)->coins;
+    CoinManager::SetGoldCoin(price - 1);
+    GameManager::SetMovesScore(0);
+    Offer().onPurchase->Press();
+    game.Step(15);
+    EXPECT_EQ(CoinManager::GoldCoin(), price - 1);
+    EXPECT_EQ(GameManager::MovesScore(), 0);
+    EXPECT_FALSE(UIController::IsPageDisplayed<ContinueOnFailedPopup>());
+    EXPECT_FALSE(UIController::IsPageDisplayed<LevelFailedPopup>());
+}
+
+TEST_F(LevelFlowTest, NoColorMatchOfferRecoloursTheBoardWithoutTouchingTheMoves) {
+    int recolours = 0;
+    ContinueOnFailedPopup::recolorBoard = [&] { ++recolours; };
+    ContinueOnFailedPopup::recolorBoosterIcon = [] { return std::string("recolorBooster"); };
+    LoseToTheOffer(LevelFailedType::NoColorMatch);
+    EXPECT_EQ(Offer().currentPopupData->icon, "recolorBooster");
+    CoinManager::SetGoldCoin(1000);
+    const int moves = GameManager::MovesScore();
+    Offer().onPurchase->Press();
+    game.Step(15);
+    EXPECT_EQ(recolours, 1);
+    EXPECT_EQ(GameManager::MovesScore(), moves);
+    EXPECT_EQ(CoinManager::GoldCoin(), 1000 - Offer().database.Find(LevelFailedType::NoColorMatch)->coins);
+    EXPECT_TRUE(UIController::IsPageDisplayed<LevelPanel>());
+}
+
+TEST_F(LevelFlowTest, BackKeyRulesOfTheFailureSequence) {
+    game.StartLevel();
+    UIController::ShowPage<OutOfMovesPopup, LevelFailedType>(LevelFailedType::NoMoves);
+    game.Step(5);
+    BackHandler::BackEvent();  // the banner cannot be dismissed
+    game.Step(5);
+    EXPECT_TRUE(UIController::IsPageDisplayed<OutOfMovesPopup>());
+    game.StepUntil([] { return UIController::IsPageDisplayed<ContinueOnFailedPopup>(); }, 2.0);
+
+    BackHandler::BackEvent();  // the offer gives way to the failed popup
+    game.StepUntil([] { return UIController::IsPageDisplayed<LevelFailedPopup>(); }, 1.0);
+    EXPECT_FALSE(UIController::IsPageDisplayed<ContinueOnFailedPopup>());
+
+    BackHandler::BackEvent();  // and that one goes home
+    game.StepUntil([] { return UIController::IsPageDisplayed<HomePanel>(); }, 1.0);
+    EXPECT_FALSE(UIController::IsPageDisplayed<LevelPanel>());
+    EXPECT_FALSE(GamePrefs::IsLevelScreen());
+}
+
+TEST_F(LevelFlowTest, QuittingALevelCountsAsFailingIt) {
+    game.StartLevel();
+    const int lives = LivesSystem::Lives();
+    BackHandler::BackEvent();
+    game.Step(3);
+    ASSERT_TRUE(UIController::IsPageDisplayed<QuitLevelPopup>());
+    UIController::GetPage<QuitLevelPopup>()->onConfirmButton->Press();
+    game.StepUntil([] { return UIController::IsPageDisplayed<LevelFailedPopup>(); }, 1.0);
+    EXPECT_EQ(LivesSystem::Lives(), lives);  // the life taken at the start stays spent
+    auto* failed = UIController::GetPage<LevelFailedPopup>();
+    EXPECT_TRUE(failed->blockFailedObject->activeSelf());
+    EXPECT_FALSE(failed->lockFailedObject->activeSelf());
+}
+
+TEST_F(LevelFlowTest, LevelPreviewShowsTheGoalsOfTheLevel) {
+    UIController::GetPage<HomePanel>()->LevelPlayButton->Press();
+    game.Step(3);
+    auto* preview = UIController::GetPage<LevelPlayPopup>();
+    ASSERT_TRUE(Displayed(preview));
+    EXPECT_TRUE(preview->blockObject->activeSelf());
+    EXPECT_EQ(preview->blockScoreText->text(), std::to_string(GameManager::BlockGoalScore()));
+    EXPECT_GT(GameManager::BlockGoalScore(), 0);
+    EXPECT_EQ(preview->lockObject->activeSelf(), GameManager::LockGoalScore() > 0);
+    EXPECT_EQ(preview->invisibleObject->activeSelf(), GameManager::InvisibleGoalScore() > 0);
+}
+
+TEST_F(LevelFlowTest, ALifeIsSpentPerLevelStartAndComesBackOnTheWallClock) {
+    const int full = LivesSystem::MaxLivesCount();
+    EXPECT_EQ(LivesSystem::Lives(), full);
+    game.StartLevel();
+    EXPECT_EQ(LivesSystem::Lives(), full - 1);
+    // Away from the level for a life's span (the home screen's timers pause during play).
+    game.clock->AdvanceSeconds(LivesSystem::OneLifeSpan().TotalSeconds() + 1);
+    BackHandler::BackEvent();
+    game.Step(3);
+    UIController::GetPage<QuitLevelPopup>()->onConfirmButton->Press();
+    game.StepUntil([] { return UIController::IsPageDisplayed<LevelFailedPopup>(); }, 1.0);
+    UIController::GetPage<LevelFailedPopup>()->onCloseButton->Press();
+    game.StepUntil([] { return UIController::IsPageDisplayed<HomePanel>(); }, 1.0);
+    game.StepSeconds(0.5);
+    EXPECT_EQ(LivesSystem::Lives(), full);
+    EXPECT_EQ(UIController::GetPage<HomePanel>()->LivesBoxButton->gameObject().GetComponentInChildren<engine::Text>()->text(),
+              std::to_string(full));
+}
+
+TEST_F(LevelFlowTest, PlayWithoutLivesOpensTheLivesOfferAndTakesNone) {
+    LivesSystem::TakeLife(LivesSystem::MaxLivesCount());
+    UIController::GetPage<HomePanel>()->LevelPlayButton->Press();
+    game.Step(3);
+    UIController::GetPage<LevelPlayPopup>()->playLevel->Press();
+    game.StepUntil([] { return UIController::IsPageDisplayedByClassName("NoMoreLivesPopup"); }, 1.0);
+    EXPECT_FALSE(UIController::IsPageDisplayed<LevelPlayPopup>());
+    EXPECT_FALSE(GamePrefs::IsLevelScreen());
+    EXPECT_EQ(LivesSystem::Lives(), 0);
+}
+
+TEST_F(LevelFlowTest, LivesBoxOpensTheLivesOfferOnlyWhenLivesAreMissing) {
+    HomePanel* home = UIController::GetPage<HomePanel>();
+    game.Audio().ClearRecords();
+    home->LivesBoxButton->Press();  // full: nothing, not even a sound
+    game.Step(3);
+    EXPECT_FALSE(UIController::IsPageDisplayedByClassName("NoMoreLivesPopup"));
+    EXPECT_TRUE(game.Sounds().empty());
+
+    LivesSystem::TakeLife(1);
+    home->LivesBoxButton->Press();
+    game.Step(3);
+    EXPECT_TRUE(UIController::IsPageDisplayedByClassName("NoMoreLivesPopup"));
+    EXPECT_EQ(game.Sounds(), std::vector<std::string>{"touch"});
+}
+
+// A win leaves 10 coins pending; back home they fly into the counter before anything else.
+TEST_F(LevelFlowTest, WinReturnsHomeWhereThePendingCoinsFlyIntoTheCounter) {
+    std::vector<std::string> steps;
+    ShellHooks::setRaycastBlocker = [&](bool on) {
+        steps.push_back((on ? "block:" : "unblock:") + std::to_string(CoinManager::GoldCoin()));
+    };
+    HomePanel::hasUnlockableBoosters = [] { return true; };
+    HomePanel::openUnlockBoosterPopup = [&] { steps.push_back("unlockPopup:" + std::to_string(CoinManager::GoldCoin())); };
+
+    game.StartLevel();
+    const int coins = CoinManager::GoldCoin();
+    BoardHooks::Of(game.shell.app).addPendingCoins(10);
+    EXPECT_EQ(CoinManager::PendingCoinAddition(), 10);
+    UIController::ShowPage<LevelCompletePanel>();
+    game.Step(2);
+    game.Audio().ClearRecords();
+    steps.clear();
+    UIController::GetPage<LevelCompletePanel>()->continueButton->Press();
+    game.StepUntil([] { return UIController::IsPageDisplayed<HomePanel>(); }, 1.0);
+    steps.clear();  // the page framework's own unblocking as pages change
+    HomePanel* home = UIController::GetPage<HomePanel>();
+    game.StepUntil([&] { return steps.size() >= 3; }, 5.0);
+    game.StepUntil([&] { return !home->IsArrivalRunning(); }, 5.0);
+
+    EXPECT_EQ(CoinManager::GoldCoin(), coins + 10);
+    EXPECT_EQ(CoinManager::PendingCoinAddition(), 0);
+    EXPECT_EQ(home->coinUIController->coinText->text(), std::to_string(coins + 10));
+    // Input stays blocked until every coin has arrived, then the unlock offer opens.
+    const std::string before = std::to_string(coins), after = std::to_string(coins + 10);
+    EXPECT_EQ(steps, (std::vector<std::string>{"block:" + before, "unblock:" + after, "unlockPopup:" + after}));
+    auto sounds = game.Sounds();
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0], "touch");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "coins"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "coinTouch"), 10);
+}
+
+TEST_F(LevelFlowTest, WinPanelClosesByItselfAfterItsDelay) {
+    game.StartLevel();
+    auto* panel = UIController::GetPage<LevelCompletePanel>();
+    UIController::ShowPage<LevelCompletePanel>();
+    game.StepSeconds(panel->autoCloseInSeconds - 0.2);
+    EXPECT_TRUE(panel->IsPageDisplayed());
+    game.StepUntil([] { return UIController::IsPageDisplayed<HomePanel>(); }, 1.0);
+    EXPECT_FALSE(panel->IsPageDisplayed());
+}
+
+}  // namespace
+}  // namespace KelvadoPuzzle
