@@ -1,5 +1,8 @@
 #include "src/shell/core/CoreExtensions.h"
 
+#include "engine/ui/Button.h"
+#include "src/presentation/motion/ButtonScaler.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -63,6 +66,16 @@ std::string CoreExtensions::ToHourMinuteString(double totalSeconds) {
     if (h <= 0) return engine::Format("{0}m", m);
     if (m <= 0) return engine::Format("{0}h", h);
     return engine::Format("{0}h {1}m", h, m);
+}
+
+void CoreExtensions::AddScaler(engine::Button* button, ButtonShape shape, engine::Transform* childTransform) {
+    if (!button) return;
+    ButtonScaler& scaler = ButtonScaler::AddTo(
+        button->gameObject(), shape == ButtonShape::Round ? ButtonScaler::RoundScale : ButtonScaler::RectangleScale);
+    if (childTransform) scaler.targetTransform = childTransform;
+    engine::ColorBlock colors = button->colors();
+    colors.pressedColor = engine::Color{1, 1, 1, 1};
+    button->SetColors(colors);
 }
 
 }  // namespace KelvadoPuzzle

@@ -12,6 +12,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
+namespace engine {
+class Button;
+}
+
 namespace KelvadoPuzzle {
 
 enum class ButtonShape { Rectangle = 0, Round = 1 };
@@ -35,6 +39,11 @@ struct CoreExtensions {
     // "#RRGGBB", each channel clamped to 0..1, times 255, truncated; alpha ignored.
     static std::string ToHex(engine::Color color);
     static engine::Transform& ResetLocal(engine::Transform& transform);
+
+    // Press feedback on a button: gets or adds its ButtonScaler (scaling `childTransform` when
+    // given), 0.95 deep for rectangles and 0.85 for round buttons, and a white pressed tint so
+    // the press shows as scale only. Nothing happens for an absent button.
+    static void AddScaler(engine::Button* button, ButtonShape shape, engine::Transform* childTransform = nullptr);
 
     template <class L>
     static bool IsInRange(const L& list, int value) {

@@ -1,5 +1,7 @@
 #include "src/shell/ui/SuccessErrorPopup.h"
 
+#include "src/shell/core/CoreExtensions.h"
+
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
@@ -41,6 +43,8 @@ void SuccessErrorPopup::Init() {
     if (onBackButton) onBackButton->onClick.SetListener("Toast.Back", [this] { BackgroundClick(); });
     if (onCloseButton) onCloseButton->onClick.SetListener("Toast.Close", [this] { BackClick(); });
     if (onContinueButton) onContinueButton->onClick.SetListener("Toast.Continue", [this] { BackClick(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    CoreExtensions::AddScaler(onContinueButton.Get(), ButtonShape::Rectangle);
 }
 
 void SuccessErrorPopup::SetData(ToasterData data) {

@@ -10,6 +10,8 @@
 #include "src/shell/core/CoroutineRunner.h"
 #include "src/shell/core/GameLoader.h"
 #include "src/shell/core/UIUtils.h"
+#include "engine/ui/Button.h"
+#include "src/presentation/motion/ButtonScaler.h"
 #include "tests/unit/shell/ShellTestSupport.h"
 
 namespace {
@@ -31,6 +33,24 @@ TEST(CoreExtensions, HourMinuteTexts) {
 TEST(CoreExtensions, HexClampsAndTruncatesEachChannel) {
     EXPECT_EQ(CoreExtensions::ToHex({1, 0, 0.5f, 0.2f}), "#FF007F");
     EXPECT_EQ(CoreExtensions::ToHex({2, -1, 0.999f, 1}), "#FF00FE");
+}
+
+TEST(CoreExtensions, AddScalerGivesPressFeedbackByShape) {
+    ShellApp shell;
+    auto& round = engine::GameObject::Create("Close").AddComponent<engine::Button>();
+    auto& rect = engine::GameObject::Create("Continue").AddComponent<engine::Button>();
+    auto& label = engine::GameObject::Create("Label", &rect.transform());
+    CoreExtensions::AddScaler(&round, ButtonShape::Round);
+    CoreExtensions::AddScaler(&rect, ButtonShape::Rectangle, &label.transform());
+    CoreExtensions::AddScaler(&rect, ButtonShape::Rectangle);  // again: the same scaler is reused
+    CoreExtensions::AddScaler(nullptr, ButtonShape::Round);    // nothing for an absent button
+
+    ASSERT_NE(round.gameObject().GetComponent<ButtonScaler>(), nullptr);
+    EXPECT_FLOAT_EQ(round.gameObject().GetComponent<ButtonScaler>()->scaleDownValue, 0.85f);
+    EXPECT_EQ(rect.gameObject().GetComponents<ButtonScaler>().size(), 1u);
+    EXPECT_FLOAT_EQ(rect.gameObject().GetComponent<ButtonScaler>()->scaleDownValue, 0.95f);
+    EXPECT_EQ(rect.gameObject().GetComponent<ButtonScaler>()->targetTransform.Get(), &label.transform());
+    EXPECT_EQ(round.colors().pressedColor, (engine::Color{1, 1, 1, 1}));
 }
 
 TEST(CoreExtensions, CacheComponentReportsAMissingComponent) {
