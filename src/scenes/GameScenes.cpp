@@ -1,3 +1,4 @@
+#include "src/scenes/boosters/BoosterGameSetup.h"
 #include "src/scenes/GameScenes.h"
 
 #include "engine/core/App.h"
@@ -65,6 +66,8 @@ void BuildInitScene(engine::Scene&) {
 
 void BuildGameScene(engine::Scene& scene) {
     engine::App& app = scene.app();
+    // Booster hooks before the board, whose game manager initialises the boosters at creation.
+    InstallBoosterGame(app);
     // The board first, so the game manager's creation runs before the pages' components.
     BoardObjects board = BuildBoardObjects(scene);
     engine::Camera& camera = *board.camera;
@@ -87,9 +90,10 @@ void BuildGameScene(engine::Scene& scene) {
     engine::RectTransform& controllerRect = ui::CreateStretched("UIController", canvas.transform());
     UIController& controller = controllerRect.gameObject().AddComponent<UIController>();
     GamePagesResult pages = BuildGamePages(controllerRect);
-    if (LevelPanel* levelPanel = controllerRect.gameObject().GetComponentInChildren<LevelPanel>(true);
-        levelPanel && levelPanel->topbar)
-        BuildLevelTopBar(*levelPanel->topbar);
+    if (LevelPanel* levelPanel = controllerRect.gameObject().GetComponentInChildren<LevelPanel>(true)) {
+        if (levelPanel->topbar) BuildLevelTopBar(*levelPanel->topbar);
+        BuildBoosterScreens(controllerRect, *levelPanel);
+    }
 
     CanvasController& canvasController = canvasObject.AddComponent<CanvasController>();
     canvasController.CanvasScaler = &scaler;
