@@ -1,0 +1,67 @@
+// The solver proves every shipped level (target: all of them in under 10 s on one core), and
+// the generator builds the 150-level list (target: under 2 minutes).
+
+#include <benchmark/benchmark.h>
+
+#include "src/puzzle/data/LevelGoals.h"
+#include "tools/levels/core/LevelFiles.h"
+#include "tools/levels/core/LevelSet.h"
+#include "tools/levels/core/LevelValidator.h"
+
+namespace {
+
+using namespace KelvadoLevels;
+
+const std::string kLevels = std::string(KELVADO_SOURCE_DIR) + "/assets/Resources/JsonFiles/AllLevels.json";
+
+void ProveShippedLevels(benchmark::State& state) {
+    auto levels = LoadLevelList(kLevels);
+    if (!levels.Ok()) {
+        state.SkipWithError(levels.error.c_str());
+        return;
+    }
+    ValidationOptions options;  // no stored solutions: every level is proven by search
+    for (auto _ : state) {
+        ValidationReport report = ValidateLevels(levels.value, options);
+        if (!report.Ok()) state.SkipWithError("a shipped level failed validation");
+        benchmark::DoNotOptimize(report.levelsProven);
+    }
+    state.counters["levels"] = static_cast<double>(levels.value.size());
+}
+BENCHMARK(ProveShippedLevels)->Unit(benchmark::kMillisecond);
+
+void FewestMovesOfShippedLevels(benchmark::State& state) {
+    auto levels = LoadLevelList(kLevels);
+    if (!levels.Ok()) {
+        state.SkipWithError(levels.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::size_t boards = 0;
+        for (const auto& level : levels.value) {
+            SolverOptions options;
+            options.stateBudget = 60'000;
+            boards += Solve(KelvadoPuzzle::BoardFromLevel(level), options).statesStored;
+        }
+        benchmark::DoNotOptimize(boards);
+    }
+}
+BENCHMARK(FewestMovesOfShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void GenerateTheLevelList(benchmark::State& state) {
+    auto handMade = LoadLevelList(kLevels);
+    for (auto _ : state) {
+        LevelSetRequest request;
+        request.count = 150;
+        request.seed = 2026;
+        if (handMade.Ok()) request.handMade.assign(handMade.value.begin(), handMade.value.begin() + 15);
+        LevelSetResult result = BuildLevelSet(request);
+        if (!result.error.empty()) state.SkipWithError(result.error.c_str());
+        benchmark::DoNotOptimize(result.levels.size());
+    }
+}
+BENCHMARK(GenerateTheLevelList)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

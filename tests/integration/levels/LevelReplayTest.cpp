@@ -1,0 +1,97 @@
+// Plays the stored solutions of the shipped levels through the real game executable, many
+// levels in one headless run: per level the home screen's level button, Play, the solution's
+// box taps, and Continue after the win. The taps are spaced by what each move does on the
+// board (a plain move, a clear, a cascade) so that every animation has ended before the next
+// move starts. The run ends on the home screen of the level after the last one played.
+//
+// KELVADO_REPLAY_LEVELS=N plays levels 1..N, "all" every level. The default, 15, covers every
+// tutorial and introduction level and the first generated ones in about a minute of a debug
+// build; the whole list takes several minutes (see docs/levels.md).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "src/puzzle/data/LevelGoals.h"
+#include "tools/levels/core/LevelFiles.h"
+#include "tools/levels/core/ReplayScript.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace KelvadoLevels;
+
+const std::string kLevels = std::string(KELVADO_SOURCE_DIR) + "/assets/Resources/JsonFiles/AllLevels.json";
+
+int LevelsToReplay(int available) {
+    const char* text = std::getenv("KELVADO_REPLAY_LEVELS");
+    if (!text || !*text) return std::min(15, available);
+    if (std::string(text) == "all") return available;
+    return std::clamp(std::atoi(text), 1, available);
+}
+
+struct LevelReplay : ::testing::Test {
+    std::string dir;
+
+    void SetUp() override {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kelvado-replay-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    int RunGame(const std::string& script) {
+        std::ofstream(dir + "/script.json") << script;
+        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + dir +
+                              "/data' --script '" + dir + "/script.json' --dump-state '" + dir + "/end.json' 2> '" + dir +
+                              "/stderr.txt'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    json ReadJson(const std::string& name) const {
+        std::ifstream in(dir + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return json::parse(text.str(), nullptr, false);
+    }
+};
+
+TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
+    auto levels = LoadLevelList(kLevels);
+    ASSERT_TRUE(levels.Ok()) << levels.error;
+    auto solutions = LoadSolutions(SolutionsPathFor(kLevels));
+    ASSERT_TRUE(solutions.Ok()) << solutions.error;
+    int count = LevelsToReplay(static_cast<int>(levels.value.size()));
+
+    ReplayTiming timing;
+    ReplayScript script = MakeReplayScript(levels.value, solutions.value, count, timing, dir + "/won-");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    int status = RunGame(script.text);
+
+    json end = ReadJson("end.json");
+    ASSERT_FALSE(end.is_discarded());
+    // Each won level's dump shows the completion page over an empty board.
+    for (int n = 1; n <= count; ++n) {
+        json won = ReadJson("won-" + std::to_string(n) + ".json");
+        ASSERT_FALSE(won.is_discarded()) << "no dump after level " << n;
+        EXPECT_EQ(won["pages"], json::array({"LevelPanel", "LevelCompletePanel"})) << "level " << n << " was not won";
+        EXPECT_EQ(won["prefs"]["LevelIndex"], n + 1) << "level " << n;
+        if (won["prefs"]["LevelIndex"] != n + 1) break;  // the levels after it are off script
+    }
+    EXPECT_EQ(end["prefs"]["LevelIndex"], count + 1);
+    EXPECT_EQ(end["pages"], json::array({"HomePanel"}));
+    EXPECT_EQ(end["log"]["errors"], 0) << end["log"].dump(2);
+    EXPECT_EQ(status, 0) << "the game did not exit cleanly";
+}
+
+}  // namespace

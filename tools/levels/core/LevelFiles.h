@@ -1,0 +1,64 @@
+#pragma once
+// The files the level tools read and write: the level list ({"Items":[...]}, as the game reads
+// it), the solutions stored beside it ({"levels":[{"levelIndex":1,"moves":[[0,1]]}]}) and the
+// level numbers at which tutorials and unlocks happen ("Data/LevelMilestones.json").
+// Reading never throws: a failure comes back with a message that names the file.
+
+#include <string>
+#include <vector>
+
+#include "src/puzzle/data/LevelRecords.h"
+#include "tools/levels/core/LevelSolver.h"
+
+namespace KelvadoLevels {
+
+using KelvadoPuzzle::AllItems;
+
+template <class T>
+struct Loaded {
+    T value{};
+    std::string error;  // empty when the file was read
+
+    bool Ok() const { return error.empty(); }
+};
+
+struct LevelSolution {
+    int levelIndex = 0;
+    std::vector<BoxMove> moves;
+};
+
+// Level numbers the tutorials, challenge introductions and booster unlocks use; 0 = never.
+struct LevelMilestones {
+    int firstLevelTutorial = 1;
+    int secondLevelTutorial = 2;
+    int invisibleBlockIntro = 5;  // the first level with hidden blocks
+    int lockedBlockIntro = 10;    // the first level with a locked box
+    int undoUnlock = 3;           // its level carries an undo seed, so the undo tutorial can run
+    int shuffleUnlock = 7;        // its level has a box that can be shuffled
+    int recolorUnlock = 12;       // its level has two colours or more
+    int addBoxUnlock = 0;         // the add-box booster is never offered
+};
+
+Loaded<std::string> ReadTextFile(const std::string& path);
+// Writes the whole file or reports why not.
+std::string WriteTextFile(const std::string& path, const std::string& text);
+
+Loaded<std::vector<AllItems>> ParseLevelList(const std::string& text);
+Loaded<std::vector<AllItems>> LoadLevelList(const std::string& path);
+// The level list as the game reads it: one level per block, one box per line.
+std::string LevelListText(const std::vector<AllItems>& levels);
+
+Loaded<std::vector<LevelSolution>> ParseSolutions(const std::string& text);
+Loaded<std::vector<LevelSolution>> LoadSolutions(const std::string& path);
+std::string SolutionsText(const std::vector<LevelSolution>& solutions);
+
+Loaded<LevelMilestones> ParseMilestones(const std::string& text);
+Loaded<LevelMilestones> LoadMilestones(const std::string& path);
+std::string MilestonesText(const LevelMilestones& milestones);
+
+// Where the solutions and the milestones of a level list live by default:
+// "X/AllLevels.json" -> "X/AllLevels.solutions.json" and "X/../Data/LevelMilestones.json".
+std::string SolutionsPathFor(const std::string& levelListPath);
+std::string MilestonesPathFor(const std::string& levelListPath);
+
+}  // namespace KelvadoLevels

@@ -1,0 +1,39 @@
+#pragma once
+// The game automation script that plays stored solutions through the real game, many levels
+// in one run: for each level the home screen's level button, Play, the box taps of the
+// solution and Continue after the win, with a state dump of each won level. The gap after a
+// move follows what the move does on the board (from the rules): a clear and each cascade
+// need their animations to end, and a box that just received blocks is busy for a moment.
+
+#include <string>
+#include <vector>
+
+#include "tools/levels/core/LevelFiles.h"
+
+namespace KelvadoLevels {
+
+// Seconds of game time.
+struct ReplayTiming {
+    double startUp = 3.0;         // loading view until the home screen
+    double previewOpen = 0.5;     // level button until the preview's Play button
+    double boardEnter = 1.0;      // Play until the board has slid in
+    double selectToTarget = 0.06; // source tap until target tap (press and release frames)
+    double plainMove = 0.42;      // a move without a clear
+    double perClear = 0.3;        // each round of clears (the first and every cascade)
+    double busyTarget = 0.15;     // the next move uses the box that just received blocks
+    double winToPanel = 1.6;      // last move until the completion page is up
+    double continueToHome = 1.0;  // Continue until the home screen is back
+};
+
+struct ReplayScript {
+    std::string text;   // {"actions":[...]}
+    double endTime = 0;
+    std::string error;  // a level without a solution, or a solution the rules refuse
+};
+
+// Plays levels 1..count. Each won level is dumped to dumpPrefix + N + ".json" just before
+// Continue is tapped.
+ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
+                              int count, const ReplayTiming& timing, const std::string& dumpPrefix);
+
+}  // namespace KelvadoLevels
