@@ -21,7 +21,7 @@ std::string PadLeft(std::string digits, std::size_t width) {
     return digits;
 }
 
-// Applies a .NET-style numeric spec (D, X, x, F, N with an optional precision) to an integer.
+// Applies a .NET-style numeric specifier (D, X, x, F, N with an optional precision) to an integer.
 std::string FormatInteger(std::int64_t signedValue, std::uint64_t magnitude, bool negative,
                           char kind, int precision) {
     (void)signedValue;
@@ -49,14 +49,14 @@ std::string FormatFixed(double v, int precision) {
     return buf;
 }
 
-std::string ApplySpec(const FormatArg& arg, std::string_view spec) {
-    if (spec.empty()) return FormatValue(arg);
-    char kind = spec[0];
+std::string ApplyFormatSpecifier(const FormatArg& arg, std::string_view specifier) {
+    if (specifier.empty()) return FormatValue(arg);
+    char kind = specifier[0];
     int precision = -1;
-    if (spec.size() > 1) {
+    if (specifier.size() > 1) {
         int p = 0;
-        auto r = std::from_chars(spec.data() + 1, spec.data() + spec.size(), p);
-        if (r.ec == std::errc() && r.ptr == spec.data() + spec.size()) precision = p;
+        auto r = std::from_chars(specifier.data() + 1, specifier.data() + specifier.size(), p);
+        if (r.ec == std::errc() && r.ptr == specifier.data() + specifier.size()) precision = p;
         else return FormatValue(arg);
     }
     if (auto* i = std::get_if<std::int64_t>(&arg.value)) {
@@ -108,9 +108,9 @@ std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& ar
         std::size_t close = format.find('}', i);
         if (close == std::string_view::npos) { out.append(format.substr(i)); break; }
         std::string_view body = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view specifier;
         if (auto colon = body.find(':'); colon != std::string_view::npos) {
-            spec = body.substr(colon + 1);
+            specifier = body.substr(colon + 1);
             body = body.substr(0, colon);
         }
         std::size_t index = 0;
@@ -118,7 +118,7 @@ std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& ar
         if (body.empty() || r.ec != std::errc() || r.ptr != body.data() + body.size() || index >= args.size()) {
             out.append(format.substr(i, close - i + 1));
         } else {
-            out += ApplySpec(args[index], spec);
+            out += ApplyFormatSpecifier(args[index], specifier);
         }
         i = close;
     }

@@ -47,7 +47,7 @@ FormatArg MakeFormatArg(const T& v) {
     }
 }
 
-// Formats one value the way an argument without a spec prints ("True", "1.5", "-3").
+// Formats one value the way an argument without a format prints ("True", "1.5", "-3").
 std::string FormatValue(const FormatArg& arg);
 
 // The composite formatter. Unknown indices and malformed braces are kept as written, so a bad

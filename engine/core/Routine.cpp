@@ -37,12 +37,12 @@ void Routine::await_resume() {
 
 namespace detail {
 
-void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitSpec spec) {
-    App::Current().routines().SetWait(state, handle, std::move(spec));
+void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitSpec request) {
+    App::Current().routines().SetWait(state, handle, std::move(request));
 }
 
-void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitSpec spec) {
-    App::Current().routines().AddTaskWait(handle, std::move(host), std::move(spec));
+void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitSpec request) {
+    App::Current().routines().AddTaskWait(handle, std::move(host), std::move(request));
 }
 
 double RealtimeNow() { return App::Current().time().realtimeSinceStartup(); }
@@ -111,31 +111,31 @@ void RoutineScheduler::StopInactive() {
     }
 }
 
-void RoutineScheduler::SetWait(detail::RoutineState& state, std::coroutine_handle<> handle, WaitSpec spec) {
+void RoutineScheduler::SetWait(detail::RoutineState& state, std::coroutine_handle<> handle, WaitSpec request) {
     state.current = handle;
     state.waitUntil = 0;
-    if (spec.kind == WaitKind::ScaledSeconds) state.waitUntil = _time.time() + spec.seconds;
-    if (spec.kind == WaitKind::RealSeconds) state.waitUntil = _time.realtimeSinceStartup() + spec.seconds;
+    if (request.kind == WaitKind::ScaledSeconds) state.waitUntil = _time.time() + request.seconds;
+    if (request.kind == WaitKind::RealSeconds) state.waitUntil = _time.realtimeSinceStartup() + request.seconds;
     state.readyFrame = _time.frameCount() + 1;
-    state.wait = std::move(spec);
+    state.wait = std::move(request);
 }
 
 void RoutineScheduler::AddTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host,
-                                   WaitSpec spec) {
-    TaskWait w{handle, std::move(host), std::move(spec), 0, _time.frameCount() + 1};
-    if (w.spec.kind == WaitKind::ScaledSeconds) w.until = _time.time() + w.spec.seconds;
-    if (w.spec.kind == WaitKind::RealSeconds) w.until = _time.realtimeSinceStartup() + w.spec.seconds;
+                                   WaitSpec request) {
+    TaskWait w{handle, std::move(host), std::move(request), 0, _time.frameCount() + 1};
+    if (w.request.kind == WaitKind::ScaledSeconds) w.until = _time.time() + w.request.seconds;
+    if (w.request.kind == WaitKind::RealSeconds) w.until = _time.realtimeSinceStartup() + w.request.seconds;
     _taskWaits.push_back(std::move(w));
 }
 
-bool RoutineScheduler::IsDue(const WaitSpec& spec, double until, int readyFrame) const {
-    switch (spec.kind) {
+bool RoutineScheduler::IsDue(const WaitSpec& request, double until, int readyFrame) const {
+    switch (request.kind) {
         case WaitKind::None: return true;
         case WaitKind::Frame: return _time.frameCount() >= readyFrame;
         case WaitKind::ScaledSeconds: return _time.time() + kTimeEpsilon >= until;
         case WaitKind::RealSeconds: return _time.realtimeSinceStartup() + kTimeEpsilon >= until;
-        case WaitKind::Until: return spec.condition();
-        case WaitKind::While: return !spec.condition();
+        case WaitKind::Until: return request.condition();
+        case WaitKind::While: return !request.condition();
     }
     return true;
 }
@@ -165,7 +165,7 @@ void RoutineScheduler::Tick() {
             w.handle = {};
             continue;
         }
-        if (IsDue(w.spec, w.until, w.readyFrame)) {
+        if (IsDue(w.request, w.until, w.readyFrame)) {
             due.push_back(std::move(w));
             w.handle = {};
         }

@@ -43,8 +43,8 @@ struct RoutinePromiseBase {
 };
 
 // Registers a wait of a routine or task with the running app's scheduler.
-void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitSpec spec);
-void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitSpec spec);
+void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitSpec request);
+void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitSpec request);
 
 template <class P>
 concept HasHost = requires(P& p) { p.host; };
@@ -124,7 +124,7 @@ private:
 // What a routine or a task awaits. Waits on a condition that already holds do not suspend.
 class WaitAwaiter {
 public:
-    explicit WaitAwaiter(WaitSpec spec) : _spec(std::move(spec)) {}
+    explicit WaitAwaiter(WaitSpec request) : _spec(std::move(request)) {}
     bool await_ready() const {
         if (_spec.kind == WaitKind::Until) return _spec.condition();
         if (_spec.kind == WaitKind::While) return !_spec.condition();

@@ -25,15 +25,15 @@ struct BoxSpec {
     std::vector<TotalObjective> objectives = {};
 };
 
-inline BoxState MakeBox(const BoxSpec& spec, int index = 0) {
+inline BoxState MakeBox(const BoxSpec& layout, int index = 0) {
     BoxState box;
     box.index = index;
-    box.blockLimit = spec.capacity;
-    for (const Cell& cell : spec.cells) box.AddBlockColor(cell.color, cell.hidden);
+    box.blockLimit = layout.capacity;
+    for (const Cell& cell : layout.cells) box.AddBlockColor(cell.color, cell.hidden);
     FindNumberOfTopLayers(box);
-    if (!spec.objectives.empty()) {
+    if (!layout.objectives.empty()) {
         box.isLocked = true;
-        box.lockedObjectives = spec.objectives;
+        box.lockedObjectives = layout.objectives;
     }
     return box;
 }
@@ -41,13 +41,13 @@ inline BoxState MakeBox(const BoxSpec& spec, int index = 0) {
 inline BoardState MakeBoard(std::initializer_list<BoxSpec> specs, int totalMoves = 0) {
     BoardState board;
     std::map<int, int> perColor;
-    for (const BoxSpec& spec : specs) {
-        board.boxes.push_back(MakeBox(spec, static_cast<int>(board.boxes.size())));
-        for (const Cell& cell : spec.cells) {
+    for (const BoxSpec& layout : specs) {
+        board.boxes.push_back(MakeBox(layout, static_cast<int>(board.boxes.size())));
+        for (const Cell& cell : layout.cells) {
             perColor[cell.color] += 1;
             board.counters.invisibleGoalScore += cell.hidden ? 1 : 0;
         }
-        board.counters.lockGoalScore += spec.objectives.empty() ? 0 : 1;
+        board.counters.lockGoalScore += layout.objectives.empty() ? 0 : 1;
     }
     for (const auto& [color, count] : perColor) {
         board.colorIndexWithCount.push_back({color, count});
