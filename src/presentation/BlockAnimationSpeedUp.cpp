@@ -29,4 +29,25 @@ engine::Task<> BlockAnimationSpeedUp::SpeedUp() {
 
 void BlockAnimationSpeedUp::CheckSpeedUp(engine::Tween& tween) const { tween.SetTimeScale(speedMultiplier); }
 
+void ApplySpeedRule(engine::Tween& tween, const engine::Object& owner, engine::Tween& ownerLastTween,
+                    engine::Ref<BlockStackController> block, engine::Ref<BlockData> data,
+                    std::function<void()> onArrived) {
+    BlockAnimationSpeedUp* speed = block ? block->SpeedUpComponent() : nullptr;
+    float multiplier = speed ? speed->speedMultiplier : 10.0f;
+    tween.SetTimeScale(multiplier);
+    // The owner's handle lives in the owner: touch it only while the owner is alive.
+    auto alive = owner.Handle();
+    engine::Tween* last = &ownerLastTween;
+    tween.OnUpdate([alive, last, multiplier] {
+        if (alive->object) last->SetTimeScale(multiplier);
+    });
+    tween.OnComplete([block, data, onArrived = std::move(onArrived)] {
+        if (!block) return;
+        if (onArrived) onArrived();
+        if (data) data->RemoveActionBlock(*block);
+        if (auto* s = block->SpeedUpComponent()) s->OnSpeedUp = false;
+    });
+    ownerLastTween = tween;
+}
+
 }  // namespace KelvadoPuzzle

@@ -3,6 +3,8 @@
 // for blocks still arriving in a box: each such tween plays `speedMultiplier` times faster than
 // its nominal duration, and `SpeedUp` completes once the block's animation has finished.
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
@@ -11,6 +13,7 @@
 namespace KelvadoPuzzle {
 
 class BlockData;
+class BlockStackController;
 
 class BlockAnimationSpeedUp : public engine::Component {
 public:
@@ -26,5 +29,13 @@ public:
     void CheckSpeedUp(engine::Tween& tween) const;
     void SetOnSpeedUpToFalse() { OnSpeedUp = false; }
 };
+
+// The speed rule for a block's move, re-seat or clear tween: it plays at the block's speed
+// multiplier, each of its steps re-applies that multiplier to `ownerLastTween` (the tween the
+// animating component started last, which becomes this one), and its completion runs
+// `onArrived`, clears the block's speed-up mark and takes it off the box's action blocks.
+void ApplySpeedRule(engine::Tween& tween, const engine::Object& owner, engine::Tween& ownerLastTween,
+                    engine::Ref<BlockStackController> block, engine::Ref<BlockData> data,
+                    std::function<void()> onArrived = {});
 
 }  // namespace KelvadoPuzzle

@@ -67,24 +67,13 @@ engine::Task<> BlockMoveAnimation::AnimateObject(engine::Ref<BlockStackControlle
     co_await engine::Delay(std::round(delay * 1000.0f));
     if (!animObject) co_return;
     engine::Vec3 from = animObject->transform().localPosition();
-    BlockAnimationSpeedUp* speed = animObject->SpeedUpComponent();
-    float multiplier = speed ? speed->speedMultiplier : 10.0f;
-    engine::Ref<BlockMoveAnimation> self(this);
     engine::Tween tween = engine::Tween::LocalPath(&animObject->transform(), FlightPath(from, refPosition), 3.0f,
                                                    engine::PathOptions{10})
                               .SetEase(engine::Ease::OutQuad)
-                              .SetUpdate(engine::UpdateType::Fixed)
-                              .SetTimeScale(multiplier);
-    tween.OnUpdate([self, multiplier] {
-        if (self) self->animTween.SetTimeScale(multiplier);
-    });
-    tween.OnComplete([animObject, blockRefData] {
-        if (!animObject) return;
+                              .SetUpdate(engine::UpdateType::Fixed);
+    ApplySpeedRule(tween, *this, animTween, animObject, blockRefData, [animObject] {
         animObject->OriginalPosition = animObject->transform().localPosition();
-        if (blockRefData) blockRefData->RemoveActionBlock(*animObject);
-        if (auto* s = animObject->SpeedUpComponent()) s->OnSpeedUp = false;
     });
-    animTween = tween;
     co_await tween.AsTask();
 }
 

@@ -34,23 +34,11 @@ engine::Task<> BlockScaleAnimation::MatchThreeBlocksAnimation(int count, int sta
         block->SetDestroyedContainer(*container);
         engine::Ref<BlockStackController> blockRef(block);
         engine::Ref<BlockData> data(&box.Data());
-        BlockAnimationSpeedUp* speed = block->SpeedUpComponent();
-        float multiplier = speed ? speed->speedMultiplier : 10.0f;
-        engine::Ref<BlockScaleAnimation> self(this);
         engine::Transform& spriteTransform = block->BlockSprite() ? block->BlockSprite()->transform() : block->transform();
         engine::Tween tween = engine::Tween::Scale(&spriteTransform, 0.0f, 0.3f)
                                   .SetEase(engine::Ease::OutQuad)
-                                  .SetUpdate(engine::UpdateType::Fixed)
-                                  .SetTimeScale(multiplier);
-        tween.OnUpdate([self, multiplier] {
-            if (self) self->animTween.SetTimeScale(multiplier);
-        });
-        tween.OnComplete([blockRef, data] {
-            if (!blockRef) return;
-            if (auto* s = blockRef->SpeedUpComponent()) s->OnSpeedUp = false;
-            if (data) data->RemoveActionBlock(*blockRef);
-        });
-        animTween = tween;
+                                  .SetUpdate(engine::UpdateType::Fixed);
+        ApplySpeedRule(tween, *this, animTween, blockRef, data);
         if (joined++ == 0) sequence.Append(tween);
         else sequence.Join(tween);
         block->PlayMatchPartical();

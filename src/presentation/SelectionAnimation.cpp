@@ -67,23 +67,11 @@ engine::Task<> SelectionAnimation::RecalculateAndAnimateStackPositions(engine::R
         block->OriginalPosition = p;
         engine::Ref<BlockStackController> blockRef(block);
         engine::Ref<BlockData> data(&box.Data());
-        BlockAnimationSpeedUp* speed = block->SpeedUpComponent();
-        float multiplier = speed ? speed->speedMultiplier : 10.0f;
-        engine::Ref<SelectionAnimation> self(this);
         engine::Tween tween = engine::Tween::LocalMoveY(&block->transform(), p.y, animTime)
                                   .SetEase(engine::Ease::OutBack)
                                   .SetDelay(delay * static_cast<float>(i))
-                                  .SetUpdate(engine::UpdateType::Fixed)
-                                  .SetTimeScale(multiplier);
-        tween.OnUpdate([self, multiplier] {
-            if (self) self->animTween.SetTimeScale(multiplier);
-        });
-        tween.OnComplete([blockRef, data] {
-            if (!blockRef) return;
-            if (auto* s = blockRef->SpeedUpComponent()) s->OnSpeedUp = false;
-            if (data) data->RemoveActionBlock(*blockRef);
-        });
-        animTween = tween;
+                                  .SetUpdate(engine::UpdateType::Fixed);
+        ApplySpeedRule(tween, *this, animTween, blockRef, data);
         if (joined++ == 0) sequence.Append(tween);
         else sequence.Join(tween);
     }
