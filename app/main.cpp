@@ -113,7 +113,14 @@ int main(int argc, char** argv) {
         engine::SdlInput::Attach(engine::Input::For(app), app);
     }
     engine::Input::For(app);
-    engine::SceneRenderer sceneRenderer(app, *renderer);
+    engine::SceneRenderer sceneRenderer(app, *renderer,
+                                        options.headless ? engine::SceneRenderer::Schedule::OnDemand
+                                                         : engine::SceneRenderer::Schedule::EveryFrame);
+    // Offscreen, a screenshot draws the scene as it stands; a window shows the last frame drawn.
+    auto saveScreenshot = [&](const std::string& path) {
+        if (options.headless) sceneRenderer.RenderFrame();
+        return renderer->SavePng(path);
+    };
     engine::ScopedConnection canvases = engine::ConnectCanvases(app, sceneRenderer);
 
     auto audio = std::make_shared<engine::AudioSystem>(OpenAudio(options.headless));
@@ -129,7 +136,7 @@ int main(int argc, char** argv) {
 
     kelvado_app::AutomationContext context;
     context.app = &app;
-    context.screenshot = [&renderer](const std::string& path) { return renderer->SavePng(path); };
+    context.screenshot = saveScreenshot;
     std::optional<kelvado_app::ScriptRunner> runner;
     if (script) runner.emplace(std::move(*script), context);
 
@@ -155,7 +162,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!options.screenshot.empty())
-        if (std::string why = renderer->SavePng(options.screenshot); !why.empty()) {
+        if (std::string why = saveScreenshot(options.screenshot); !why.empty()) {
             std::fprintf(stderr, "kelvado-puzzle: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
                          why.c_str());
             status = 1;

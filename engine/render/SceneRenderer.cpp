@@ -10,8 +10,8 @@
 
 namespace engine {
 
-SceneRenderer::SceneRenderer(App& app, Renderer& renderer) : _app(app), _renderer(renderer) {
-    _hook = app.AddHook(FramePhase::Render, [this] { RenderFrame(); });
+SceneRenderer::SceneRenderer(App& app, Renderer& renderer, Schedule schedule) : _app(app), _renderer(renderer) {
+    if (schedule == Schedule::EveryFrame) _hook = app.AddHook(FramePhase::Render, [this] { RenderFrame(); });
 }
 
 Connection SceneRenderer::AddCollector(Collector collector) { return _collectors.Subscribe(std::move(collector)); }

@@ -17,8 +17,11 @@ class SceneRenderer {
 public:
     using Collector = std::function<void(DrawList& list, const CameraView& view)>;
 
-    // Renders on every frame of `app` into `renderer` (both must outlive this).
-    SceneRenderer(App& app, Renderer& renderer);
+    // Renders into `renderer` (both must outlive this): on every frame of `app`, or only when
+    // RenderFrame is called. Offscreen runs draw on demand (for a screenshot) because drawing
+    // every frame in software would cost more than the rest of the frame together.
+    enum class Schedule { EveryFrame, OnDemand };
+    SceneRenderer(App& app, Renderer& renderer, Schedule schedule = Schedule::EveryFrame);
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 

@@ -4,9 +4,8 @@
 // board (a plain move, a clear, a cascade) so that every animation has ended before the next
 // move starts. The run ends on the home screen of the level after the last one played.
 //
-// KELVADO_REPLAY_LEVELS=N plays levels 1..N, "all" every level. The default, 15, covers every
-// tutorial and introduction level and the first generated ones in about a minute of a debug
-// build; the whole list takes several minutes (see docs/levels.md).
+// Every shipped level is played by default (under a minute of a debug build: the headless game
+// draws only for screenshots); KELVADO_REPLAY_LEVELS=N plays levels 1..N for a quicker look.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -32,8 +31,7 @@ const std::string kLevels = std::string(KELVADO_SOURCE_DIR) + "/assets/Resources
 
 int LevelsToReplay(int available) {
     const char* text = std::getenv("KELVADO_REPLAY_LEVELS");
-    if (!text || !*text) return std::min(15, available);
-    if (std::string(text) == "all") return available;
+    if (!text || !*text || std::string(text) == "all") return available;
     return std::clamp(std::atoi(text), 1, available);
 }
 
