@@ -54,4 +54,11 @@ void InstallPlatformServices(App& app, const PlatformSetup& setup) {
     app.SetService(setup.seed ? std::make_shared<Random>(*setup.seed) : std::make_shared<Random>());
 }
 
+Random& GameRandom() {
+    App* app = App::TryCurrent();
+    if (Random* random = app ? app->GetService<Random>() : nullptr) return *random;
+    static Random fallback;
+    return fallback;
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 class App;
+class Random;
 
 struct PlatformSetup {
     std::string dataDir;            // empty: DefaultDataDirectoryPath()
@@ -21,5 +22,9 @@ struct PlatformSetup {
 
 // Throws IoError when the data directory cannot be created.
 void InstallPlatformServices(App& app, const PlatformSetup& setup);
+
+// The current app's seedable random source, so that game choices replay with --seed; code run
+// without one (unit tests of single parts) gets a process-wide fallback source.
+Random& GameRandom();
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "src/boosters/BoosterShuffle.h"
 #include "src/boosters/BoosterRecolor.h"
+#include "src/boosters/BoosterShuffle.h"
 #include "src/presentation/BlockSortManager.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/level/LevelManager.h"
 #include "src/puzzle/level/PageFramework.h"
 #include "src/puzzle/undo/UndoManager.h"
 
@@ -89,7 +90,7 @@ void BoosterShuffleBehavior::OnDeselected(bool skipStackRemoval) {
 // --- recolor ---
 
 bool BoosterRecolorBehavior::ApplyToElement(BlockController*) {
-    auto [oldColor, newColor] = RecolorIndexes();
+    auto [oldColor, newColor] = LevelManager::RecolorIndexes();
     UpdateLockedObjectives(oldColor, newColor);
     StartRecolorBooster(oldColor, newColor);
     UndoManager::ResetUndoActions();

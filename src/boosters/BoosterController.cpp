@@ -5,9 +5,10 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/tween/Tween.h"
+#include "engine/util/Random.h"
 #include "engine/world/SpriteRenderer.h"
-#include "src/boosters/BoosterRandom.h"
 #include "src/boosters/BoosterShuffle.h"
 #include "src/progression/coins/BoosterReward.h"
 #include "src/progression/coins/CoinManager.h"
@@ -201,7 +202,7 @@ engine::Vec3 BoosterController::SpawnOffset(int index) {
         case 3: return {0, -1, 0};
         default: break;
     }
-    engine::Random& random = BoosterRandom();
+    engine::Random& random = engine::GameRandom();
     float x = random.Range(-1.0f, 1.0f);
     float y = random.Range(-1.0f, 1.0f);
     return {x, y, 0};

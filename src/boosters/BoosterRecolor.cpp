@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/tween/Tween.h"
-#include "src/boosters/BoosterRandom.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
 #include "src/puzzle/goals/BlockLockController.h"
@@ -16,32 +15,6 @@
 #include "src/puzzle/level/LevelManager.h"
 
 namespace KelvadoPuzzle {
-
-std::pair<int, int> RecolorIndexes(std::map<int, int>& tally, engine::Random& random) {
-    std::vector<int> candidates;
-    for (const auto& [color, count] : tally)
-        if (count > 0) candidates.push_back(color);
-    if (candidates.empty()) {
-        engine::Log::Warning("No valid colors left to recolor.");
-        return {0, 0};
-    }
-    int oldColor = random.Choose(candidates);
-    std::vector<int> others;
-    for (const auto& entry : tally)
-        if (entry.first != oldColor) others.push_back(entry.first);
-    if (others.empty()) return {0, 0};
-    random.Shuffle(others);
-    auto withBlocks = std::find_if(others.begin(), others.end(), [&](int c) { return tally[c] > 0; });
-    int newColor = withBlocks != others.end() ? *withBlocks : random.Choose(others);
-    tally[newColor] += tally[oldColor];
-    tally[oldColor] = 0;
-    return {oldColor, newColor};
-}
-
-std::pair<int, int> RecolorIndexes() {
-    if (!LevelManager::ColorIndexWithCount) LevelManager::ColorIndexWithCount = std::make_shared<std::map<int, int>>();
-    return RecolorIndexes(*LevelManager::ColorIndexWithCount, BoosterRandom());
-}
 
 void RecolorLockedObjectives(int oldColor, int newColor) {
     for (auto& box : GameManager::BlockControllers) {

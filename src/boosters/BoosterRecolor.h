@@ -1,20 +1,10 @@
 #pragma once
-// The recolor booster's work: the colour pair (a random colour with blocks, turned into a
-// colour still on the board where one exists) with the level's colour tally updated, lock
+// The recolor booster's work once LevelManager::RecolorIndexes has chosen the colour pair: lock
 // objectives following the change, and the shake-then-recolour of the board's blocks.
 
-#include <map>
-#include <utility>
-
 #include "engine/core/Routine.h"
-#include "engine/util/Random.h"
 
 namespace KelvadoPuzzle {
-
-// (old, new); (0, 0) and the tally untouched when no pair exists.
-std::pair<int, int> RecolorIndexes(std::map<int, int>& tally, engine::Random& random);
-// On the level's tally with the game's random source.
-std::pair<int, int> RecolorIndexes();
 
 // Every locked box's objectives of oldColor become newColor; the lock counters redraw.
 void RecolorLockedObjectives(int oldColor, int newColor);

@@ -29,7 +29,8 @@ void BlockAnimationController::OnSelectionCanceled() {
 }
 
 void BlockAnimationController::OnShuffleAnim(std::function<void()> onComplete) {
-    if (onComplete) onComplete();
+    if (_selection) _selection->OnShuffleAnim(std::move(onComplete));
+    else if (onComplete) onComplete();
 }
 
 engine::Task<> BlockAnimationController::StartAnimationChain(int transferBlocks, int remainingBlocks,

@@ -18,10 +18,11 @@ class SelectionAnimation;
 class BlockAnimationController : public engine::Component {
 public:
     bool BlockIsLocked = false;
+    // From a shuffle's start until its new order is in place: the box takes no blocks then.
+    bool IsShuffling = false;
 
     void OnSelected();
     void OnSelectionCanceled();
-    // FIXME: the shuffle booster's animation arrives with the booster issue; it completes at once.
     void OnShuffleAnim(std::function<void()> onComplete);
 
     engine::Task<> StartAnimationChain(int transferBlocks, int remainingBlocks, int totalBlocksBeforeTransfer,

@@ -1,7 +1,9 @@
 #pragma once
 // Selection motion of a box: the top run lifts by one cell pitch when the box is selected and
 // sinks back when the selection is cancelled; after a clear the remaining blocks are re-seated
-// on their cells with a bounce.
+// on their cells with a bounce. The shuffle booster's regrouping of a box also runs here.
+
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -23,6 +25,9 @@ public:
     void OnSelectionCanceled();
     // Slides every block of the box to its cell; completes when all have arrived.
     engine::Task<> RecalculateAndAnimateStackPositions(engine::Ref<BlockController> targetBlock);
+    // Spreads the blocks, re-seats them in the shuffled order (ShuffleAnimation.h) and then
+    // calls onComplete; the box is busy (BlockIsLocked) until then.
+    void OnShuffleAnim(std::function<void()> onComplete);
 
 protected:
     void Awake() override;

@@ -69,7 +69,9 @@ void ActionController::HandleBoxTap(BlockController& tapped) {
 
     BlockData& t = tapped.Data();
     if (BlockController* source = FirstBlock.Get()) {
-        if (source == &tapped || IsFull(t) || t.IsLocked()) {
+        // A box being shuffled refuses blocks like a locked box: its shuffle works on the
+        // blocks it held when it began.
+        if (source == &tapped || IsFull(t) || t.IsLocked() || tapped.AnimationController().IsShuffling) {
             CancelSelection();
             return;
         }

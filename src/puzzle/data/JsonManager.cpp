@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/Resources.h"
 #include "engine/util/Random.h"
 #include "src/puzzle/data/JsonHelper.h"
@@ -23,13 +24,6 @@ LevelStoreStatus Fail(LevelStoreError error, std::string message) {
 engine::Resources* ResourcesService() {
     engine::App* app = engine::App::TryCurrent();
     return app ? app->GetService<engine::Resources>() : nullptr;
-}
-
-engine::Random& RandomService() {
-    engine::App* app = engine::App::TryCurrent();
-    if (engine::Random* random = app ? app->GetService<engine::Random>() : nullptr) return *random;
-    static engine::Random fallback;
-    return fallback;
 }
 
 // The parsed level list, or why there is none.
@@ -122,7 +116,7 @@ std::optional<AllItems> JsonManager::ChooseLevel(const std::vector<AllItems>& re
 LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const std::function<void()>& onComplete) {
     LevelList list = LoadLevelList();
     if (!list.status.Ok()) return list.status;
-    std::optional<AllItems> chosen = ChooseLevel(list.records, levelIndex, RandomService());
+    std::optional<AllItems> chosen = ChooseLevel(list.records, levelIndex, engine::GameRandom());
     if (!chosen) return Fail(LevelStoreError::NoRecord, "the level list holds no level");
 
     engine::DataDirectory* dir = Paths::DataDirectory();

@@ -5,6 +5,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/util/Random.h"
 #include "src/puzzle/board/BlockData.h"
 #include "src/puzzle/goals/GoalBox.h"
@@ -12,15 +13,6 @@
 #include "src/puzzle/level/GameManager.h"
 
 namespace KelvadoPuzzle {
-namespace {
-engine::Random& RandomSource() {
-    engine::App* app = engine::App::TryCurrent();
-    if (engine::Random* random = app ? app->GetService<engine::Random>() : nullptr) return *random;
-    static engine::Random fallback(0x10c4);
-    return fallback;
-}
-}  // namespace
-
 void BlockLockController::SetLockedObjectives(const std::vector<TotalObjective>& objList) {
     if (goalBoxContainer) {
         for (engine::Transform* child : goalBoxContainer->children()) engine::Destroy(child->gameObject());
@@ -99,7 +91,7 @@ void BlockLockController::SpreadLockParticles(engine::Transform* parent) {
     if (!parent || !lockBox) return;
     float h = lockBox->size().y;
     std::vector<engine::Transform*> children = parent->children();
-    RandomSource().Shuffle(children);
+    engine::GameRandom().Shuffle(children);
     int n = static_cast<int>(children.size());
     float c = h / static_cast<float>(n + 1);
     for (int i = 0; i < n; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/tween/Tween.h"
 #include "src/progression/save/EventManager.h"
 #include "src/puzzle/board/BlockController.h"
@@ -129,6 +130,32 @@ void LevelManager::NextLevelDev() {
 void LevelManager::OnDevLevelLoaded() {
     _devLoaded.Disconnect();
     RefreshTopBarGoals();
+}
+
+std::pair<int, int> LevelManager::RecolorIndexes(std::map<int, int>& tally, engine::Random& random) {
+    std::vector<int> candidates;
+    for (const auto& [color, count] : tally)
+        if (count > 0) candidates.push_back(color);
+    if (candidates.empty()) {
+        engine::Log::Warning("No valid colors left to recolor.");
+        return {0, 0};
+    }
+    int oldColor = random.Choose(candidates);
+    std::vector<int> others;
+    for (const auto& entry : tally)
+        if (entry.first != oldColor) others.push_back(entry.first);
+    if (others.empty()) return {0, 0};
+    random.Shuffle(others);
+    auto withBlocks = std::find_if(others.begin(), others.end(), [&](int c) { return tally[c] > 0; });
+    int newColor = withBlocks != others.end() ? *withBlocks : random.Choose(others);
+    tally[newColor] += tally[oldColor];
+    tally[oldColor] = 0;
+    return {oldColor, newColor};
+}
+
+std::pair<int, int> LevelManager::RecolorIndexes() {
+    if (!ColorIndexWithCount) ColorIndexWithCount = std::make_shared<std::map<int, int>>();
+    return RecolorIndexes(*ColorIndexWithCount, engine::GameRandom());
 }
 
 }  // namespace KelvadoPuzzle

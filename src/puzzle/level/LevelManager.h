@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/util/Random.h"
 
 namespace KelvadoPuzzle {
 
@@ -42,8 +43,12 @@ public:
     static void UpdateColorIndexWithCount(int colorIndex, int countToRemove);
     bool IsMatchAvailable() const { return IsMatchAvailableOn(BlockControllersCopy()); }
     static bool IsMatchAvailableOn(const std::vector<engine::Ref<BlockController>>& boxes);
-    // FIXME: the recolor booster's colour pair arrives with the booster issue.
-    static std::pair<int, int> RecolorIndexes() { return {-1, -1}; }
+    // The recolor booster's (old, new) colour pair on the level's tally, with the game's random
+    // source: a random colour with blocks turned into a colour still on the board where one
+    // exists. The tally moves the old colour's count to the new one; (0, 0) and the tally
+    // untouched when no pair exists.
+    static std::pair<int, int> RecolorIndexes();
+    static std::pair<int, int> RecolorIndexes(std::map<int, int>& tally, engine::Random& random);
 
     // Developer overlay actions.
     void ReloadDev() { RestartLevel(); }

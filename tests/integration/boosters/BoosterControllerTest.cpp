@@ -131,6 +131,30 @@ TEST_F(BoosterBoard, ShuffleTapGroupsTheBoxChargesOnceAndClearsTheUndoLog) {
     EXPECT_EQ(h->Box(0).Data().NumberOfTopColorLayers(), 2);
 }
 
+TEST_F(BoosterBoard, ABoxBeingShuffledTakesNoBlocks) {
+    // Box 0 red, blue, red with room for one more; box 2 a single red.
+    Start(LevelJson(1, 20, {{kRed, 3}, {kBlue, 3}},
+                    {{{"0", "1", "0", "-1"}},
+                     {{"1", "1", "-1", "-1"}},
+                     {{"0", "-1", "-1", "-1"}},
+                     {{"-1", "-1", "-1", "-1"}}}));
+    Own(BoosterType::Shuffle, 1);
+    BoosterController::SelectBooster(BoosterType::Shuffle);
+    GameManager::SetGameMode(GameMode::Shuffle);
+    h->TapBox(0);
+    GameManager::SetGameMode(GameMode::Playing);  // the guide popup closes at once
+    ASSERT_TRUE(h->Box(0).AnimationController().IsShuffling);
+
+    h->TapBox(2);  // its red would fit onto box 0's red top
+    h->TapBox(0);  // refused like a locked box: the selection is dropped
+    EXPECT_FALSE(h->objects.input->FirstBlock);
+    ASSERT_TRUE(h->WaitIdle());
+    EXPECT_THAT(h->Colors(2), ElementsAre(kRed));
+    EXPECT_EQ(h->Box(0).totalStackChild(), 3);
+    EXPECT_EQ(h->Colors(0).size(), 3u);  // the blocks and the data still agree
+    EXPECT_FALSE(h->Box(0).AnimationController().IsShuffling);
+}
+
 TEST_F(BoosterBoard, UndoChargesOncePerSelectionAndEndsWithTheLog) {
     Start(ShuffleLevel());
     Own(BoosterType::Undo, 3);

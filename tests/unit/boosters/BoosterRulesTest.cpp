@@ -14,6 +14,8 @@
 #include "src/boosters/BoosterDatabase.h"
 #include "src/boosters/BoosterRecolor.h"
 #include "src/boosters/BoosterShuffle.h"
+#include "src/presentation/ShuffleAnimation.h"
+#include "src/puzzle/level/LevelManager.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -101,7 +103,7 @@ TEST(RecolorIndexes, NewColourIsOneStillOnTheBoard) {
     for (std::uint64_t seed = 0; seed < 30; ++seed) {
         engine::Random random(seed);
         std::map<int, int> tally = {{0, 3}, {1, 0}, {2, 6}, {3, 0}};
-        auto [oldColor, newColor] = RecolorIndexes(tally, random);
+        auto [oldColor, newColor] = LevelManager::RecolorIndexes(tally, random);
         EXPECT_TRUE(oldColor == 0 || oldColor == 2);
         EXPECT_EQ(newColor, oldColor == 0 ? 2 : 0);
         EXPECT_EQ(tally[oldColor], 0);
@@ -114,7 +116,7 @@ TEST(RecolorIndexes, FallsBackToAnEmptyColourOnlyWhenNoOtherHasBlocks) {
     for (std::uint64_t seed = 0; seed < 30; ++seed) {
         engine::Random random(seed);
         std::map<int, int> tally = {{0, 0}, {1, 4}, {2, 0}};
-        auto [oldColor, newColor] = RecolorIndexes(tally, random);
+        auto [oldColor, newColor] = LevelManager::RecolorIndexes(tally, random);
         EXPECT_EQ(oldColor, 1);
         EXPECT_TRUE(newColor == 0 || newColor == 2);
         EXPECT_EQ(tally[newColor], 4);
@@ -127,13 +129,13 @@ TEST(RecolorIndexes, NoPairLeavesTheTallyUntouched) {
     engine::Random random(1);
     engine::LogCapture capture;
     std::map<int, int> empty = {{0, 0}, {1, 0}};
-    EXPECT_EQ(RecolorIndexes(empty, random), std::make_pair(0, 0));
+    EXPECT_EQ(LevelManager::RecolorIndexes(empty, random), std::make_pair(0, 0));
     EXPECT_THAT(empty, ElementsAre(std::make_pair(0, 0), std::make_pair(1, 0)));
     EXPECT_TRUE(capture.Contains("No valid colors left to recolor."));
 
     engine::LogCapture quiet;
     std::map<int, int> single = {{4, 5}};
-    EXPECT_EQ(RecolorIndexes(single, random), std::make_pair(0, 0));
+    EXPECT_EQ(LevelManager::RecolorIndexes(single, random), std::make_pair(0, 0));
     EXPECT_EQ(single[4], 5);
     EXPECT_FALSE(quiet.Contains("No valid colors"));
 }
