@@ -79,8 +79,12 @@ void BuildGameScene(engine::Scene& scene) {
     }
 
     // The main canvas sits in front of the board camera, so UI elements share the board's
-    // world space (boosters and coins fly between the two).
+    // world space (boosters and coins fly between the two). Its plane is a unit nearer than
+    // the board, so at an equal sorting order the UI draws over the boxes: a booster that
+    // lowers the canvas below the board keeps the boxes in front of its backdrop, and the
+    // boxes it dims (lowered to the canvas's order) fall behind it.
     engine::Canvas& canvas = ui::CreateCanvas("Canvas", &camera);
+    canvas.SetPlaneDistance(engine::Canvas::kDefaultPlaneDistance - 1);
     engine::CanvasScaler& scaler = ui::AddScaler(canvas, {1080, 1920}, 0);
     UIUtils::MatchSize(scaler);
     engine::GameObject& canvasObject = canvas.gameObject();

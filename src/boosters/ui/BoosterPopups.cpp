@@ -6,6 +6,7 @@
 #include "src/puzzle/board/ActionController.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -32,6 +33,8 @@ void BoosterGuidePopUp::Init() {
     if (onUndoButton) onUndoButton->onClick.SetListener("BoosterGuide.Undo", [this] { OnUndoClick(); });
     if (onRecolorButton) onRecolorButton->onClick.SetListener("BoosterGuide.Recolor", [this] { OnRecolorClick(); });
     if (onAddBoxButton) onAddBoxButton->onClick.SetListener("BoosterGuide.AddBox", [this] { OnAddBoxClick(); });
+    for (engine::Button* action : {onUndoButton.Get(), onRecolorButton.Get(), onAddBoxButton.Get()})
+        CoreExtensions::AddScaler(action, ButtonShape::Rectangle);
 }
 
 void BoosterGuidePopUp::SetData(BoosterSettingsRef settings) {
@@ -82,6 +85,8 @@ void BoosterGuidePopUp::OnAddBoxClick() { BoosterController::ApplyToElement(null
 void BoosterPurchasePopup::Init() {
     if (onBackButton) onBackButton->onClick.SetListener("BoosterPurchase.Back", [this] { BackgroundClick(); });
     if (onCloseButton) onCloseButton->onClick.SetListener("BoosterPurchase.Close", [this] { BackClick(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    CoreExtensions::AddScaler(onPurchaseButton.Get(), ButtonShape::Rectangle);
     if (onPurchaseButton)
         onPurchaseButton->onClick.SetListener("BoosterPurchase.Buy", [this] { PurchaseBoosterButton(); });
 }
@@ -106,6 +111,7 @@ void BoosterPurchasePopup::PurchaseBoosterButton() {
 
 void UnlockBoosterPopup::Init() {
     if (onClaim) onClaim->onClick.SetListener("UnlockBooster.Claim", [this] { ClaimBooster(); });
+    CoreExtensions::AddScaler(onClaim.Get(), ButtonShape::Rectangle);
 }
 
 void UnlockBoosterPopup::SetData(std::vector<BoosterSettingsRef> list) {

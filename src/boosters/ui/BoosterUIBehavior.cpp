@@ -4,6 +4,7 @@
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "src/shell/ui/UIController.h"
@@ -12,6 +13,8 @@ namespace KelvadoPuzzle {
 
 void BoosterUIBehavior::Start() {
     if (button) button->onClick.SetListener("Booster.Button", [this] { OnButtonClicked(); });
+    CoreExtensions::AddScaler(button.Get(), ButtonShape::Round,
+                              spriteBgObject ? &spriteBgObject->transform() : nullptr);
 }
 
 void BoosterUIBehavior::Initialise(BoosterBehavior& behavior) {

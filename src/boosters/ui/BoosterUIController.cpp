@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/settings/LevelSettingPopup.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -12,6 +13,7 @@ namespace KelvadoPuzzle {
 
 void BoosterUIController::Init() {
     if (settingsButton) settingsButton->onClick.SetListener("Booster.Settings", [this] { OnSettingButton(); });
+    CoreExtensions::AddScaler(settingsButton.Get(), ButtonShape::Round);
 }
 
 void BoosterUIController::Initialise(BoosterController& controller) {

@@ -8,6 +8,7 @@
 #include "src/puzzle/level/GameManager.h"
 #include "src/scenes/boosters/BoosterIcons.h"
 #include "src/scenes/boosters/BoosterTemplates.h"
+#include "src/shell/pages/HomePanel.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -45,6 +46,11 @@ void InstallBoosterGame(engine::App& app) {
     };
     BoosterScreenHooks::showGuidePopup = [](const std::shared_ptr<BoosterSettings>& settings) {
         UIController::ShowPage<BoosterGuidePopUp>(settings);
+    };
+    // The home screen's arrival offers the boosters that unlock on the level reached.
+    HomePanel::hasUnlockableBoosters = [] { return gBar && gBar->HasUnlockableBoosters(); };
+    HomePanel::openUnlockBoosterPopup = [] {
+        if (gBar) gBar->UnlockBoosters();
     };
     LevelPanel::onBoosterBarShown = [](LevelPanel&, bool shown) {
         if (!gBar) return;

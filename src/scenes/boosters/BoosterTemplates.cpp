@@ -137,16 +137,21 @@ PopupCard BuildPopupCard(engine::Transform& controller, const char* name, engine
 
 void BuildBoosterPages(engine::Transform& controller) {
     {
-        // Low and light, so the board stays visible and tappable for the shuffle.
-        PopupCard popup = BuildPopupCard(controller, "BoosterGuidePopUp", {900, 560}, {0, -440}, 0.25f);
-        auto& page = popup.root->gameObject().AddComponent<BoosterGuidePopUp>();
-        page.icon = popup.icon;
-        page.title = popup.title;
-        page.description = popup.description;
-        page.onBackButton = popup.backdrop;
-        page.animTarget = &popup.card->transform();
+        // A banner between the board and the bar (clear of the level settings button), so the board stays visible and tappable for the shuffle.
+        // It sorts with the main canvas (no canvas of its own): while a booster lowers that
+        // canvas behind the board, the boxes stay in front of the backdrop and the dimmed ones
+        // fall behind it.
+        engine::RectTransform& root = UiKit::PageRoot("BoosterGuidePopUp", controller, false);
+        engine::Button& backdrop = UiKit::Backdrop(root, 0.45f);
+        engine::UIImage& card = UiKit::Card(root, {840, 290}, {0, -425});
+        auto& page = root.gameObject().AddComponent<BoosterGuidePopUp>();
+        page.icon = &IconImage("Icon", card.transform(), {-325, 0}, 150);
+        page.title = &UiKit::Label("Title", card.transform(), "", 56, {80, 95}, {620, 70}, "#1F2937", true);
+        page.description = &UiKit::Label("Description", card.transform(), "", 34, {80, 15}, {620, 90});
+        page.onBackButton = &backdrop;
+        page.animTarget = &card.transform();
         auto action = [&](const char* name, const char* label, const char* hex) {
-            engine::Button& b = UiKit::RoundedButton(name, popup.card->transform(), label, {0, -190}, {460, 120}, hex);
+            engine::Button& b = UiKit::RoundedButton(name, card.transform(), label, {80, -90}, {380, 90}, hex);
             b.gameObject().SetActive(false);
             return &b;
         };

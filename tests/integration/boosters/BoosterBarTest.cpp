@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UiBuild.h"
+#include "src/presentation/motion/ButtonScaler.h"
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/undo/UndoManager.h"
@@ -143,6 +144,36 @@ TEST_F(BoosterBar, PurchasePopupShowsPackAndPrice) {
     popup->SetData(settings);
     EXPECT_EQ(popup->noOfBuy->text(), "x3");
     EXPECT_EQ(popup->coins->text(), std::to_string(settings->coins));
+}
+
+// Every button of the bar and the booster popups gets its press scaler (round or rectangular).
+TEST_F(BoosterBar, ButtonsGetTheirPressScalers) {
+    engine::Canvas& canvas = engine::ui::CreateCanvas("PopupCanvas", h->objects.camera);
+    BuildBoosterPages(canvas.transform());
+    auto* guide = canvas.gameObject().GetComponentInChildren<BoosterGuidePopUp>(true);
+    auto* purchase = canvas.gameObject().GetComponentInChildren<BoosterPurchasePopup>(true);
+    auto* unlock = canvas.gameObject().GetComponentInChildren<UnlockBoosterPopup>(true);
+    ASSERT_TRUE(guide && purchase && unlock);
+    guide->Init();
+    purchase->Init();
+    unlock->Init();
+    h->Step();  // the bar buttons' own set-up
+
+    const std::pair<engine::Button*, float> expected[] = {
+        {Button(BoosterType::Undo).button.Get(), ButtonScaler::RoundScale},
+        {Button(BoosterType::Shuffle).button.Get(), ButtonScaler::RoundScale},
+        {guide->onUndoButton.Get(), ButtonScaler::RectangleScale},
+        {guide->onRecolorButton.Get(), ButtonScaler::RectangleScale},
+        {guide->onAddBoxButton.Get(), ButtonScaler::RectangleScale},
+        {purchase->onCloseButton.Get(), ButtonScaler::RoundScale},
+        {purchase->onPurchaseButton.Get(), ButtonScaler::RectangleScale},
+        {unlock->onClaim.Get(), ButtonScaler::RectangleScale}};
+    for (const auto& [button, scale] : expected) {
+        ASSERT_NE(button, nullptr);
+        auto* scaler = button->gameObject().GetComponent<ButtonScaler>();
+        ASSERT_NE(scaler, nullptr) << button->gameObject().name();
+        EXPECT_FLOAT_EQ(scaler->scaleDownValue, scale) << button->gameObject().name();
+    }
 }
 
 }  // namespace

@@ -71,8 +71,11 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     ASSERT_TRUE(solutions.Ok()) << solutions.error;
     int count = LevelsToReplay(static_cast<int>(levels.value.size()));
 
+    auto milestones = LoadMilestones(MilestonesPathFor(kLevels));
+    ASSERT_TRUE(milestones.Ok()) << milestones.error;
+
     ReplayTiming timing;
-    ReplayScript script = MakeReplayScript(levels.value, solutions.value, count, timing, dir + "/won-");
+    ReplayScript script = MakeReplayScript(levels.value, solutions.value, count, timing, dir + "/won-", milestones.value);
     ASSERT_TRUE(script.error.empty()) << script.error;
     int status = RunGame(script.text);
 
@@ -87,6 +90,14 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
         if (won["prefs"]["LevelIndex"] != n + 1) break;  // the levels after it are off script
     }
     EXPECT_EQ(end["prefs"]["LevelIndex"], count + 1);
+    // Each booster reached was offered on its unlock level's arrival home and claimed.
+    const std::pair<const char*, int> unlocks[] = {{"Unlocked_Undo", milestones.value.undoUnlock},
+                                                   {"Unlocked_Shuffle", milestones.value.shuffleUnlock},
+                                                   {"Unlocked_Recolor", milestones.value.recolorUnlock}};
+    for (const auto& [key, level] : unlocks) {
+        if (level == 0 || level > count + 1) continue;
+        EXPECT_EQ(end["prefs"].value(key, 0), 1) << key;
+    }
     EXPECT_EQ(end["pages"], json::array({"HomePanel"}));
     EXPECT_EQ(end["log"]["errors"], 0) << end["log"].dump(2);
     EXPECT_EQ(status, 0) << "the game did not exit cleanly";

@@ -15,6 +15,7 @@ using nlohmann::json;
 constexpr const char* kLevelButton = "Canvas/UIController/HomePanel/LevelButton";
 constexpr const char* kPlayButton = "Canvas/UIController/LevelPlayPopup/Card/ConfirmButton";
 constexpr const char* kContinueButton = "Canvas/UIController/LevelCompletePanel/ContinueButton";
+constexpr const char* kClaimButton = "Canvas/UIController/UnlockBoosterPopup/Card/ClaimButton";
 
 // Times on the 0.02 s frame grid, so that the script reads the same on every machine.
 double OnGrid(double t) { return std::round(t * 50.0) / 50.0; }
@@ -41,8 +42,16 @@ const LevelSolution* Find(const std::vector<LevelSolution>& solutions, int level
 
 }  // namespace
 
+int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex) {
+    int count = 0;
+    for (int unlock : {milestones.undoUnlock, milestones.shuffleUnlock, milestones.recolorUnlock, milestones.addBoxUnlock})
+        if (unlock != 0 && unlock == levelIndex) ++count;
+    return count;
+}
+
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
-                              int count, const ReplayTiming& timing, const std::string& dumpPrefix) {
+                              int count, const ReplayTiming& timing, const std::string& dumpPrefix,
+                              const LevelMilestones& milestones) {
     ReplayScript script;
     Actions actions;
     double t = timing.startUp;
@@ -79,7 +88,16 @@ ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels
         actions.Add(t, "dump", dumpPrefix + std::to_string(n) + ".json");
         t += 0.04;
         actions.Add(t, "tapObject", kContinueButton);
-        t += timing.continueToHome;
+        if (int pages = BoostersUnlockingAt(milestones, n + 1); pages > 0) {
+            t += timing.continueToUnlockPopup;
+            for (int page = 0; page < pages; ++page) {
+                if (page > 0) t += timing.claimToNextPage;
+                actions.Add(t, "tapObject", kClaimButton);
+            }
+            t += timing.claimFlyIn;
+        } else {
+            t += timing.continueToHome;
+        }
     }
     actions.Add(t, "quit", true);
     script.endTime = OnGrid(t);

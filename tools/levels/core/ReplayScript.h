@@ -23,6 +23,12 @@ struct ReplayTiming {
     double busyTarget = 0.15;     // the next move uses the box that just received blocks
     double winToPanel = 1.6;      // last move until the completion page is up
     double continueToHome = 1.0;  // Continue until the home screen is back
+    // Arriving home on a booster's unlock level: Continue until the unlock popup's Claim button
+    // is up (the pending coins fly in first), between the popup's pages, and from the last
+    // claim until the claimed boosters have flown to the level button.
+    double continueToUnlockPopup = 2.6;
+    double claimToNextPage = 0.5;
+    double claimFlyIn = 1.5;
 };
 
 struct ReplayScript {
@@ -32,8 +38,13 @@ struct ReplayScript {
 };
 
 // Plays levels 1..count. Each won level is dumped to dumpPrefix + N + ".json" just before
-// Continue is tapped.
+// Continue is tapped. Arriving home on a level where boosters unlock (the milestones), the
+// unlock popup's pages are claimed first.
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
-                              int count, const ReplayTiming& timing, const std::string& dumpPrefix);
+                              int count, const ReplayTiming& timing, const std::string& dumpPrefix,
+                              const LevelMilestones& milestones = {});
+
+// How many boosters the home screen offers on arriving at the level (one popup page each).
+int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex);
 
 }  // namespace KelvadoLevels
