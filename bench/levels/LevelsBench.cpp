@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "src/puzzle/data/LevelGoals.h"
 #include "tools/levels/core/LevelFiles.h"
 #include "tools/levels/core/LevelSet.h"
@@ -48,13 +50,24 @@ void FewestMovesOfShippedLevels(benchmark::State& state) {
 }
 BENCHMARK(FewestMovesOfShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The shipped list is regenerated around its hand-made levels.
+std::vector<KelvadoPuzzle::AllItems> HandMadeLevels() {
+    const std::vector<int> kept = {1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 14};
+    std::vector<KelvadoPuzzle::AllItems> handMade;
+    auto levels = LoadLevelList(kLevels);
+    for (const auto& level : levels.value) {
+        if (std::find(kept.begin(), kept.end(), level.levelIndex) != kept.end()) handMade.push_back(level);
+    }
+    return handMade;
+}
+
 void GenerateTheLevelList(benchmark::State& state) {
-    auto handMade = LoadLevelList(kLevels);
+    auto handMade = HandMadeLevels();
     for (auto _ : state) {
         LevelSetRequest request;
         request.count = 150;
         request.seed = 2026;
-        if (handMade.Ok()) request.handMade.assign(handMade.value.begin(), handMade.value.begin() + 15);
+        request.handMade = handMade;
         LevelSetResult result = BuildLevelSet(request);
         if (!result.error.empty()) state.SkipWithError(result.error.c_str());
         benchmark::DoNotOptimize(result.levels.size());

@@ -1,5 +1,6 @@
 #include "src/scenes/GamePages.h"
 
+#include "engine/world/ParticleSystem.h"
 #include "src/scenes/FlowPages.h"
 #include "src/scenes/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
@@ -12,6 +13,7 @@
 #include "src/shell/pages/MainPanels.h"
 #include "src/shell/pages/OutOfMovesPopup.h"
 #include "src/shell/pages/QuitPopups.h"
+#include "src/shell/pages/ShopPopup.h"
 #include "src/shell/ui/NavigationBar.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 
@@ -20,6 +22,34 @@ namespace {
 
 namespace ui = engine::ui;
 using UiKit::Hex;
+
+// Gold sparks thrown out from the centre of the level button, in world units (the canvas sits
+// in the board camera's world), drawn above the home panel and below the dialogs.
+engine::ParticleSystem& LevelButtonBurst(engine::Transform& levelButton) {
+    engine::GameObject& go = engine::GameObject::Create("LevelButtonPartical", &levelButton);
+    auto& burst = go.AddComponent<engine::ParticleSystem>();
+    burst.main.duration = 0.6f;
+    burst.main.loop = false;
+    burst.main.startLifetimeMin = 0.35f;
+    burst.main.startLifetimeMax = 0.6f;
+    burst.main.startSpeedMin = 2.0f;
+    burst.main.startSpeedMax = 4.5f;
+    burst.main.startSizeMin = 0.12f;
+    burst.main.startSizeMax = 0.3f;
+    burst.main.startColor = Hex("#FDE68A");
+    burst.main.gravityModifier = 0.25f;
+    burst.main.simulationSpace = engine::ParticleSpace::World;
+    burst.main.maxParticles = 120;
+    burst.emission.bursts = {{0, 24}};
+    burst.shape.type = engine::ParticleShapeType::Circle;
+    burst.shape.radius = 0.3f;
+    burst.colorOverLifetime.enabled = true;
+    burst.sizeOverLifetime.enabled = true;
+    burst.sizeOverLifetime.end = 0.3f;
+    burst.sprite = engine::ProceduralSprites::SoftDot();
+    burst.SetSortingOrder(UiKit::PopupSortingOrder / 2);
+    return burst;
+}
 
 void BuildHomePanel(engine::Transform& controller) {
     engine::RectTransform& root = UiKit::PageRoot("HomePanel", controller);
@@ -43,6 +73,7 @@ void BuildHomePanel(engine::Transform& controller) {
     page.LevelPlayButton = &play;
     page.levelText = ui::ButtonLabel(play);
     if (page.levelText) page.levelText->SetFontSize(64);
+    page.levelButtonPartical = &LevelButtonBurst(play.transform());
     BuildHomeWallet(page, root);
 }
 
@@ -54,6 +85,27 @@ void BuildComingSoonPanel(engine::Transform& controller, const char* name, const
     UiKit::Label("Title", card.transform(), title, 72, {0, 120}, {800, 120}, "#0F172A", true);
     UiKit::Label("Message", card.transform(), shop ? "The shop is coming soon." : "Backgrounds are coming soon.", 44,
                  {0, -60}, {800, 160}, "#475569");
+}
+
+// The shop as a dialog: the balance, a notice until the store's items arrive, and a close.
+void BuildShopPopup(engine::Transform& controller) {
+    engine::RectTransform& root = UiKit::PageRoot("ShopPopup", controller, true);
+    auto& page = root.gameObject().AddComponent<ShopPopup>();
+    UiKit::Backdrop(root).SetInteractable(false);  // only the close button leaves the shop
+    engine::UIImage& card = UiKit::Card(root, {900, 760});
+    page.animPopup = ScaleAnimation(&card.transform());
+    UiKit::Label("Title", card.transform(), "Shop", 72, {0, 260}, {800, 120}, "#0F172A", true);
+    engine::UIImage& coins = ui::CreateImage("CoinBox", card.transform(), Hex("#F59E0B"),
+                                             engine::ProceduralSprites::RoundedRect(96, 96, 32));
+    coins.SetType(engine::ImageType::Sliced);
+    coins.SetRaycastTarget(false);
+    ui::Rect(coins).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {300, 90});
+    page.coinText = &UiKit::Label("CoinText", coins.transform(), "0", 44, {0, 0}, {280, 90}, "#FFFFFF", true);
+    engine::RectTransform& content = ui::CreateRect("Content", &card.transform());
+    content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {800, 320});
+    page.content = &content;
+    UiKit::Label("Message", card.transform(), "The shop is coming soon.", 44, {0, -120}, {800, 160}, "#475569");
+    page.onCloseButton = &UiKit::RoundedButton("CloseButton", card.transform(), "X", {380, 320}, {100, 100}, "#EF4444");
 }
 
 NavigationBar& BuildNavigationBar(engine::Transform& controller) {
@@ -210,6 +262,7 @@ void BuildPopups(engine::Transform& controller) {
         root.gameObject().AddComponent<LoadingPopup>();
         UiKit::Backdrop(root, 0.3f);
     }
+    BuildShopPopup(controller);
     {
         CardPopup popup = BuildCardPopup(controller, "SuccessErrorPopup", "", "", "Continue");
         auto& page = popup.root->AddComponent<SuccessErrorPopup>();

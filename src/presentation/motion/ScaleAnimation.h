@@ -1,8 +1,11 @@
 #pragma once
 // The pop-in of dialogs: the element starts a little larger (or smaller) and settles to its
-// normal size. One running tween per element; a new Show or Hide replaces it.
+// normal size. One running tween per element; a new Show or Hide replaces it (a replaced
+// Hide's completion is dropped), while KillAll still completes a Hide in flight, because
+// pages mark themselves hidden in that completion.
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -35,6 +38,7 @@ public:
 private:
     engine::Ref<engine::Transform> transform;
     engine::Tween scaleTween;
+    std::shared_ptr<std::function<void()>> _pendingHide;  // the running Hide's completion
 };
 
 // Logged when a motion helper has no transform.

@@ -4,9 +4,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "src/presentation/motion/ButtonScaler.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -15,15 +15,11 @@ namespace KelvadoPuzzle {
 
 void NoMoreLivesPopup::Init() {
     if (onBackButton) onBackButton->onClick.SetListener("NoMoreLives.Back", [this] { BackgroundClick(); });
-    if (onCloseButton) {
-        onCloseButton->onClick.SetListener("NoMoreLives.Close", [this] { BackClick(); });
-        ButtonScaler::AddTo(onCloseButton->gameObject(), ButtonScaler::RoundScale);
-    }
+    if (onCloseButton) onCloseButton->onClick.SetListener("NoMoreLives.Close", [this] { BackClick(); });
     if (onCoinBox) onCoinBox->onClick.SetListener("NoMoreLives.CoinBox", [this] { OnCoinBox(); });
-    if (onRefillCoins) {
-        onRefillCoins->onClick.SetListener("NoMoreLives.Refill", [this] { RefillLives(); });
-        ButtonScaler::AddTo(onRefillCoins->gameObject(), ButtonScaler::RectangleScale);
-    }
+    if (onRefillCoins) onRefillCoins->onClick.SetListener("NoMoreLives.Refill", [this] { RefillLives(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    CoreExtensions::AddScaler(onRefillCoins.Get(), ButtonShape::Rectangle);
     if (LivesSystem::IsInitialized()) OnStatusChanged(LivesSystem::Status());
 }
 

@@ -20,6 +20,11 @@ engine::Ref<BoosterUIController> gBar;                 // the bar of the current
 engine::Ref<engine::GameObject> gBlocker;             // its fly-in tap blocker
 engine::Ref<engine::Transform> gHomeLevelButton;      // fly-in target on the home screen
 
+// An icon that reached the home screen's level button bursts there.
+void PlayHomeArrivalParticles() {
+    if (HomePanel* home = UIController::GetPage<HomePanel>()) home->PlayLevelButtonParticles();
+}
+
 void CreateController() {
     engine::GameObject& object = engine::GameObject::Create("BoosterController");
     BoosterController& controller = object.AddComponent<BoosterController>();
@@ -27,6 +32,7 @@ void CreateController() {
     AttachBoosterIcons(controller.database);
     controller.blockRayCast = gBlocker;
     controller.homeLevelButton = gHomeLevelButton;
+    controller.playHomeArrivalParticles = PlayHomeArrivalParticles;
     controller.openShopFromPurchase = [] {
         UIController::HidePage<BoosterPurchasePopup>([] { UIController::ShowPageByClassName("ShopPopup"); });
     };
@@ -72,6 +78,7 @@ void BuildBoosterScreens(engine::Transform& controller, LevelPanel& levelPanel) 
     if (BoosterController* booster = BoosterController::Instance.Get()) {
         booster->blockRayCast = gBlocker;
         booster->homeLevelButton = gHomeLevelButton;
+        booster->playHomeArrivalParticles = PlayHomeArrivalParticles;
         BoosterController::BoosterUIController = gBar.Get();
         gBar->Initialise(*booster);
     } else {

@@ -1,10 +1,10 @@
 #include "src/shell/audio/SettingTogglesManager.h"
 
 #include "engine/ui/Button.h"
-#include "src/presentation/motion/ButtonScaler.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/shell/audio/AudioManager.h"
+#include "src/shell/core/CoreExtensions.h"
 
 namespace KelvadoPuzzle {
 
@@ -26,9 +26,10 @@ void SettingTogglesManager::Awake() {
 void SettingTogglesManager::Wire(TogglePair& pair, void (SettingTogglesManager::*onClick)()) {
     for (auto& object : pair) {
         if (!object) continue;
-        if (auto* button = object->GetComponent<engine::Button>())
-            button->onClick.SetListener("SettingToggles", [this, onClick] { (this->*onClick)(); });
-        ButtonScaler::AddTo(*object, ButtonScaler::RoundScale);
+        auto* button = object->GetComponent<engine::Button>();
+        if (!button) continue;
+        button->onClick.SetListener("SettingToggles", [this, onClick] { (this->*onClick)(); });
+        CoreExtensions::AddScaler(button, ButtonShape::Round);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -16,6 +17,9 @@ void ContinueOnFailedPopup::Init() {
     if (onCloseButton) onCloseButton->onClick.SetListener("ContinueOnFailedPopup.Close", [this] { OnClose(); });
     if (onCoinBox) onCoinBox->onClick.SetListener("ContinueOnFailedPopup.CoinBox", [this] { OnCoinBox(); });
     if (onPurchase) onPurchase->onClick.SetListener("ContinueOnFailedPopup.Purchase", [this] { OnPurchasePlayGame(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    CoreExtensions::AddScaler(onCoinBox.Get(), ButtonShape::Rectangle);
+    CoreExtensions::AddScaler(onPurchase.Get(), ButtonShape::Rectangle);
 }
 
 void ContinueOnFailedPopup::SetData(LevelFailedType type) {

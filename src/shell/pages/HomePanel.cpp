@@ -9,6 +9,7 @@
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
 #include "src/progression/save/GamePrefs.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/LevelPlayPopup.h"
 #include "src/shell/pages/MainPanels.h"
 #include "src/shell/settings/SettingPopup.h"
@@ -23,6 +24,7 @@ void HomePanel::Init() {
     if (LivesBoxButton) LivesBoxButton->onClick.SetListener("HomePanel.LivesBox", [this] { OnLivesBoxClick(); });
     if (LevelPlayButton) LevelPlayButton->onClick.SetListener("HomePanel.Play", [this] { LevelButtonClick(); });
     if (SettingButton) SettingButton->onClick.SetListener("HomePanel.Setting", [this] { OnSetting(); });
+    CoreExtensions::AddScaler(LevelPlayButton.Get(), ButtonShape::Rectangle);
 }
 
 void HomePanel::PlayShowAnimation() {
@@ -113,6 +115,10 @@ void HomePanel::OnLivesBoxClick() {
     StopCoinAnimation();
     ShellHooks::PlaySound("touch");
     UIController::ShowPageByClassName("NoMoreLivesPopup");
+}
+
+void HomePanel::PlayLevelButtonParticles() {
+    if (levelButtonPartical && levelButtonPartical->gameObject().activeInHierarchy()) levelButtonPartical->Play();
 }
 
 void HomePanel::OnSetting() {

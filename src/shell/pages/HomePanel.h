@@ -1,7 +1,8 @@
 #pragma once
 // The home screen: the top bar (coin counter, lives box, settings) and the level button
 // ("Level {n}") slide in when it shows, then the coins earned since the last visit fly into the
-// counter; the play button opens the level preview.
+// counter; the play button opens the level preview. Boosters granted here fly into the level
+// button, which bursts with particles as each one arrives.
 
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/ParticleSystem.h"
 #include "src/progression/coins/CoinUIController.h"
 #include "src/shell/ui/UIPage.h"
 
@@ -21,6 +23,8 @@ public:
     static constexpr double CoinAnimationTimeoutSeconds = 5.0;
 
     engine::Ref<engine::RectTransform> topBar, levelButton;
+    // The burst on the level button when a booster granted on the home screen flies into it.
+    engine::Ref<engine::ParticleSystem> levelButtonPartical;
     engine::Ref<engine::Text> levelText;
     engine::Ref<CoinUIController> coinUIController;
     engine::Ref<engine::Button> CoinBoxButton, LivesBoxButton, LevelPlayButton, SettingButton;
@@ -38,6 +42,8 @@ public:
     void OnCoinBox();
     void OnLivesBoxClick();
     void OnSetting();
+    // One burst of the level button's particles (a booster icon has arrived on it).
+    void PlayLevelButtonParticles();
     bool IsArrivalRunning() const { return showCoinRoutine.IsRunning(); }
 
 private:

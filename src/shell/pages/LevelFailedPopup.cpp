@@ -5,6 +5,7 @@
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -15,6 +16,8 @@ namespace KelvadoPuzzle {
 void LevelFailedPopup::Init() {
     if (onCloseButton) onCloseButton->onClick.SetListener("LevelFailedPopup.Close", [this] { BackClick(); });
     if (onTryAgain) onTryAgain->onClick.SetListener("LevelFailedPopup.TryAgain", [this] { TryAgainLevel(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    CoreExtensions::AddScaler(onTryAgain.Get(), ButtonShape::Rectangle);
 }
 
 void LevelFailedPopup::OnPageResume() {

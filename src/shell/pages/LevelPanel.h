@@ -20,6 +20,7 @@ public:
     static inline std::function<void(LevelPanel&, bool shown)> onBoosterBarShown;
 
     void Init() override;
+    bool KeepsBoardPlaying() const override { return true; }
     void PlayShowAnimation() override {
         if (onBoosterBarShown) onBoosterBarShown(*this, true);
     }

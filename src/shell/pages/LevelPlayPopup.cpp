@@ -5,6 +5,7 @@
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/puzzle/level/LevelManager.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -15,6 +16,8 @@ void LevelPlayPopup::Init() {
     if (onBackButton) onBackButton->onClick.SetListener("LevelPlayPopup.Back", [this] { BackgroundClick(); });
     if (onCloseButton) onCloseButton->onClick.SetListener("LevelPlayPopup.Close", [this] { BackClick(); });
     if (playLevel) playLevel->onClick.SetListener("LevelPlayPopup.Play", [this] { PlayLevel(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    CoreExtensions::AddScaler(playLevel.Get(), ButtonShape::Rectangle);
 }
 
 void LevelPlayPopup::OnPageResume() {

@@ -1,6 +1,7 @@
 #include "src/shell/pages/QuitPopups.h"
 
 #include "engine/core/App.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/LevelFailedPopup.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
@@ -13,6 +14,8 @@ void ConfirmPopupBase::Init() {
     if (onBackButton) onBackButton->onClick.SetListener("Confirm.Back", [this] { BackgroundClick(); });
     if (onCloseButton) onCloseButton->onClick.SetListener("Confirm.Close", [this] { BackClick(); });
     if (onConfirmButton) onConfirmButton->onClick.SetListener("Confirm.Confirm", [this] { OnConfirm(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    CoreExtensions::AddScaler(onConfirmButton.Get(), ButtonShape::Rectangle);
 }
 
 void ConfirmPopupBase::PlayShowAnimation() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/QuitPopups.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -12,6 +13,7 @@ namespace KelvadoPuzzle {
 void LevelSettingPopup::Init() {
     if (onBackButton) onBackButton->onClick.SetListener("LevelSettingPopup.Back", [this] { BackgroundClick(); });
     if (onExitButton) onExitButton->onClick.SetListener("LevelSettingPopup.Exit", [this] { OnExitButton(); });
+    CoreExtensions::AddScaler(onExitButton.Get(), ButtonShape::Round);
     if (settingButton) {
         _canvas = settingButton->gameObject().GetComponentInParent<engine::Canvas>();
         if (_canvas) _originalSortingOrder = _canvas->sortingOrder();

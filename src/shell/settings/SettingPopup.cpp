@@ -6,6 +6,7 @@
 #include "src/account/TopLayerView.h"
 #include "src/online/GoogleSdkRuntime.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/ShellHooks.h"
 
@@ -19,6 +20,9 @@ void SettingPopup::Init() {
     if (privacyButton) privacyButton->onClick.SetListener("SettingPopup.Privacy", [this] { OnClickPrivacy(); });
     if (privacySetting)
         privacySetting->onClick.SetListener("SettingPopup.PrivacySetting", [this] { OnClickPrivacySetting(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+    for (engine::Button* account : {shareAppButton.Get(), rateAppButton.Get(), moreAppButton.Get()})
+        CoreExtensions::AddScaler(account, ButtonShape::Rectangle);
 }
 
 void SettingPopup::PlayShowAnimation() {

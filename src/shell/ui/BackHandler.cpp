@@ -1,17 +1,14 @@
 #include "src/shell/ui/BackHandler.h"
 
 #include "src/progression/save/GamePrefs.h"
-#include "src/shell/pages/LevelCompletePanel.h"
-#include "src/shell/pages/LevelFailedPopup.h"
-#include "src/shell/pages/LevelPanel.h"
-#include "src/shell/pages/LoadingPopup.h"
-#include "src/shell/pages/OutOfMovesPopup.h"
-#include "src/shell/pages/QuitPopups.h"
 #include "src/shell/ui/ScreenState.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "src/shell/ui/UIController.h"
+
+// The rules name the level flow pages by class, so the framework does not depend on the pages
+// built on it.
 
 namespace KelvadoPuzzle {
 
@@ -50,21 +47,19 @@ void BackHandler::BackEvent() {
 
     // A toast closes on back even above a dialog that is otherwise protected.
     if (!UIController::IsPageDisplayed<SuccessErrorPopup>()) {
-        if (UIController::IsPageDisplayed<OutOfMovesPopup>() || UIController::IsPageDisplayed<LevelCompletePanel>() ||
-            UIController::IsPageDisplayedByClassName("UnlockBoosterPopup") ||
-            UIController::IsPageDisplayed<LoadingPopup>())
-            return;
+        for (const char* protectedPage : {"OutOfMovesPopup", "LevelCompletePanel", "UnlockBoosterPopup", "LoadingPopup"})
+            if (UIController::IsPageDisplayedByClassName(protectedPage)) return;
         if (UIController::IsPageDisplayedByClassName("ContinueOnFailedPopup")) {
-            RemoveRecentlyScreen([] { UIController::ShowPage<LevelFailedPopup>(); });
+            RemoveRecentlyScreen([] { UIController::ShowPageByClassName("LevelFailedPopup"); });
             return;
         }
         if (UIPage* guide = UIController::GetPageByClassName("BoosterGuidePopUp"); guide && guide->IsPageDisplayed()) {
             guide->OnBackground();
             return;
         }
-        if (UIController::IsPageDisplayed<LevelFailedPopup>()) {
-            UIController::HidePage<LevelFailedPopup>();
-            UIController::HidePage<LevelPanel>();
+        if (UIController::IsPageDisplayedByClassName("LevelFailedPopup")) {
+            UIController::HidePageByClassName("LevelFailedPopup");
+            UIController::HidePageByClassName("LevelPanel");
             GamePrefs::SetIsLevelScreen(false);
             return;
         }
@@ -77,7 +72,7 @@ void BackHandler::RemoveRecentlyScreen(std::function<void()> onPageClosed) {
     const std::size_t n = RecentScreen.size();
     if (n >= 2) {
         if (RecentScreen.back().name == ScreenState::LevelPanel) {
-            UIController::ShowPage<QuitLevelPopup>();
+            UIController::ShowPageByClassName("QuitLevelPopup");
             return;
         }
         RecentlyAddedScreen top = RecentScreen.back();
@@ -100,7 +95,7 @@ void BackHandler::RemoveRecentlyScreen(std::function<void()> onPageClosed) {
         if (!onPageClosed) ShowLastToSecond(below);
         return;
     }
-    if (n == 1 && IsMainPanelName(RecentScreen.front().name)) UIController::ShowPage<QuitGamePopup>();
+    if (n == 1 && IsMainPanelName(RecentScreen.front().name)) UIController::ShowPageByClassName("QuitGamePopup");
 }
 
 void BackHandler::ShowLastToSecond(const RecentlyAddedScreen& entry) {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
-#include "src/shell/pages/LevelPanel.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -84,6 +83,16 @@ void UIController::ShowPageByClassName(std::string_view className) {
     if (it != typesByName.end()) ShowPageByType(it->second);
 }
 
+void UIController::HidePageByClassName(std::string_view className, std::function<void()> onPageClosed) {
+    auto it = typesByName.find(className);
+    if (it != typesByName.end()) {
+        HidePageByType(it->second, std::move(onPageClosed));
+        return;
+    }
+    GameManager::SetGameMode(GameMode::Playing);
+    if (onPageClosed) onPageClosed();
+}
+
 bool UIController::IsPageDisplayedByClassName(std::string_view className) {
     UIPage* page = GetPageByClassName(className);
     return page && page->IsPageDisplayed();
@@ -108,7 +117,7 @@ void UIController::StopAllPageAnimations() {
 }
 
 void UIController::ApplyGameModeFor(const UIPage& page) {
-    GameManager::SetGameMode(dynamic_cast<const LevelPanel*>(&page) ? GameMode::Playing : GameMode::Pause);
+    GameManager::SetGameMode(page.KeepsBoardPlaying() ? GameMode::Playing : GameMode::Pause);
 }
 
 void UIController::ShowRegistered(UIPage& page, const std::function<void()>& beforeActivate,

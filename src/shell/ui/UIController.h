@@ -43,13 +43,16 @@ public:
     static std::optional<std::type_index> GetPageTypeFromObject(const engine::GameObject* object);
     static void StopAllPageAnimations();
 
-    // Pages of other subsystems by their class name without namespace ("UnlockBoosterPopup"),
-    // for rules that must recognise them without depending on them.
+    // Pages by their class name without namespace ("UnlockBoosterPopup"), for the framework's
+    // rules and for subsystems that must reach a page without depending on its class.
     static UIPage* GetPageByClassName(std::string_view className);
     static bool IsPageDisplayedByClassName(std::string_view className);
     static UIPage* GetPageByType(std::type_index pageType);
     // ShowPageByType of the page registered under that class name (nothing when none is).
     static void ShowPageByClassName(std::string_view className);
+    // HidePageByType of the page registered under that class name; `onPageClosed` runs at once
+    // when none is.
+    static void HidePageByClassName(std::string_view className, std::function<void()> onPageClosed = {});
 
     // Live registered pages in registration order.
     static std::vector<UIPage*> Pages();

@@ -28,6 +28,8 @@ public:
     // What the back event does while a page that handles it itself is open (the booster
     // guide closes on it); nothing by default.
     virtual void OnBackground() {}
+    // Showing the level screen page lets the board take taps; showing any other page pauses it.
+    virtual bool KeepsBoardPlaying() const { return false; }
 
     void ActivePage();
     void DeActivePage();

@@ -124,11 +124,21 @@ std::optional<RatedLevel> KeepHandMade(const AllItems& level, int number, const 
     return rated;
 }
 
+// The most colours any level of the curve up to this one has.
+int ColorsReachedBy(int number) {
+    int reached = 0;
+    for (int n = 1; n <= number; ++n) reached = std::max(reached, CurveFor(n).params.colors);
+    return reached;
+}
+
 // The candidate at the curve's pick among several proven ones, then its fewest moves.
 std::optional<RatedLevel> GenerateFor(int number, const LevelSetRequest& request, const Seen& seen,
                                       std::vector<std::string>& signatures, std::string& why) {
     CurveStep step = CurveFor(number);
-    step.params.paletteSize = request.paletteSize;
+    // A smaller palette caps the colours; within it a level draws only from the first colours
+    // the curve has reached, so each palette colour first shows where its count comes in.
+    step.params.colors = std::min(step.params.colors, request.paletteSize);
+    step.params.paletteSize = std::min(request.paletteSize, ColorsReachedBy(number));
     std::string bad = CheckParams(step.params);
     if (!bad.empty()) {
         why = "curve parameters: " + bad;
@@ -164,6 +174,45 @@ std::optional<RatedLevel> GenerateFor(int number, const LevelSetRequest& request
     return rated;
 }
 
+// Where the curve brings in what the hand-made start does not have: the seventh and eighth
+// colours and a tenth box, each on a level that adds nothing else and is no harder otherwise.
+constexpr int kSeventhColourLevel = 34;
+constexpr int kTenthBoxLevel = 53;
+constexpr int kEighthColourLevel = 64;
+
+// The colours past level 15: a breather has one fewer than the rest of its run, and for the
+// fifteen levels after a new colour comes in every other level goes without it.
+int ColorsFor(int n, int phase) {
+    int top = n >= kEighthColourLevel ? 8 : n >= kSeventhColourLevel ? 7 : 6;
+    int since = n >= kEighthColourLevel ? n - kEighthColourLevel : n >= kSeventhColourLevel ? n - kSeventhColourLevel : 15;
+    if (phase == 0) return top - 1;
+    if (since < 15 && since % 2 == 1 && phase != 9) return top - 1;
+    return top;
+}
+
+struct Layout {
+    int boxes;
+    int capacity;
+    int emptyBoxes;
+};
+
+// Boxes, cells per box and empty boxes past level 15. Boxes packed fuller make longer
+// solutions, so the layouts run from roomy to dense as the colours grow; taller boxes come
+// now and then for variety.
+Layout LayoutFor(int n) {
+    if (n < 21) return {8, 4, 2};
+    if (n < 31) return {8, 5, 3};
+    if (n < 53) return {9, 4, 2};
+    if (n < 91) return {10, 4, 2};
+    if (n < 121) return {8, 5, 2};
+    if (n < 131) return {9, 5, 2};
+    return {9, 4, 2};
+}
+
+// Hidden blocks on the breather of each run: one more every twenty levels; the climb adds
+// one every three levels.
+int HiddenBase(int n) { return 1 + (n - 11) / 20; }
+
 }  // namespace
 
 CurveStep CurveFor(int n) {
@@ -192,20 +241,21 @@ CurveStep CurveFor(int n) {
         default: break;
     }
     bool breather = phase == 0;
-    int locks = n % 3 == 0 ? 1 : 0;
-    int pairs = n % 4 == 0 ? 2 : n % 4 == 2 ? 1 : 0;
-    if (n < 25) {
-        step.params = Params(breather ? 5 : 6, 8, 4, 2, 1 + phase / 3, locks);
-    } else if (n < 40) {
-        step.params = Params(breather ? 5 : 6, 9, 4, 2, 2 + phase / 3, locks);
-    } else if (n < 60) {
-        step.params = Params(breather ? 5 : 6, 8, 5, 2, 3 + phase / 3, locks, n % 2 == 0 ? 2 : 1);
-    } else if (n < 100) {
-        // Less room to work in: one empty box instead of two.
-        step.params = Params(breather ? 5 : 6, 9, 4, breather ? 2 : 1, 3 + phase / 3, pairs);
-    } else {
-        step.params = Params(breather ? 5 : 6, 8, 4, breather ? 2 : 1, 4 + phase / 3, pairs, n % 2 == 0 ? 2 : 1);
+    bool introduction = n == kSeventhColourLevel || n == kTenthBoxLevel || n == kEighthColourLevel;
+    Layout layout = LayoutFor(n);
+    int hidden = HiddenBase(n) + (breather || introduction ? 0 : phase / 3);
+    int locks = 0, objectives = 1;
+    if (!breather && !introduction) {
+        if (n < 60) {
+            locks = n % 3 == 0 || phase == 9 ? 1 : 0;
+            objectives = n >= 41 && n % 2 == 0 ? 2 : 1;
+        } else {
+            // From here on every peak has two locked boxes.
+            locks = n % 4 == 0 || phase == 9 ? 2 : n % 4 == 2 || n > 130 ? 1 : 0;
+            objectives = n >= 100 && (n % 2 == 0 || phase == 9) ? 2 : 1;
+        }
     }
+    step.params = Params(ColorsFor(n, phase), layout.boxes, layout.capacity, layout.emptyBoxes, hidden, locks, objectives);
     return step;
 }
 

@@ -29,8 +29,9 @@ struct LevelSetRequest {
     std::vector<KelvadoPuzzle::AllItems> handMade;  // kept where they fit the curve
     LevelMilestones milestones;
     int candidatesPerLevel = 5;  // and one more for every ten levels
-    // Colours the generated levels draw from (0 .. paletteSize - 1). The curve needs six.
-    int paletteSize = 6;
+    // Colours of the game's palette 0 (Data/ColorPalettes.json): the curve climbs to eight. A
+    // smaller palette caps the colours of every level.
+    int paletteSize = 8;
     SearchEffort effort;
     std::function<void(int levelNumber, int count, const std::string& note)> progress;
 };

@@ -29,7 +29,8 @@ constexpr const char* kUsage = R"(Usage:
                           [--milestones FILE] [--palette-size N] > levels.json
       Writes a level list that follows the difficulty curve, keeping the hand-made levels of
       FILE where they fit, with the solutions written to OUT. Colours are drawn from the
-      first N palette colours (default 6).
+      first N palette colours (default 8, all of the game's palette 0); the curve climbs to
+      eight colours, and a smaller N caps it.
   kelvado-levels generate --boxes B --capacity C --colors K [--empty E] [--hidden H]
                           [--locks L] [--lock-objectives O] [--count N] [--seed S]
                           [--solutions OUT] > levels.json
@@ -40,9 +41,11 @@ constexpr const char* kUsage = R"(Usage:
       its budget to spare. The solutions beside FILE (NAME.solutions.json), the milestones in
       ../Data/LevelMilestones.json and the palette in ../Data/ColorPalettes.json are used
       when present.
-  kelvado-levels replay-script FILE [--levels N] [--dump-prefix P] > script.json
+  kelvado-levels replay-script FILE [--levels N] [--dump-prefix P] [--milestones FILE] > script.json
       Writes a game automation script that plays the stored solutions of levels 1..N
-      (default all) in one run, dumping the state of each won level to P<N>.json.
+      (default all) in one run, dumping the state of each won level to P<N>.json and
+      claiming the boosters the home screen offers on their unlock levels (from the
+      milestones, by default ../Data/LevelMilestones.json).
   kelvado-levels --help
 Exit status: 0 success, 1 a level failed or was not proven, 2 bad usage or input.
 )";
@@ -335,7 +338,7 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
 }
 
 int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
-    if (UnknownOptions(args, {"--levels", "--dump-prefix", "--solutions"}, err)) return 2;
+    if (UnknownOptions(args, {"--levels", "--dump-prefix", "--solutions", "--milestones"}, err)) return 2;
     if (args.positional.size() != 1) {
         err << "kelvado-levels replay-script: give one level list\n" << kUsage;
         return 2;
@@ -350,10 +353,21 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
         err << "kelvado-levels: " << solutions.error << "\n";
         return 2;
     }
+    // The unlock levels say where the home screen offers boosters to claim.
+    LevelMilestones milestones;
+    std::string milestonesPath = args.Option("--milestones").value_or(MilestonesPathFor(args.positional[0]));
+    if (args.Option("--milestones") || std::filesystem::exists(milestonesPath)) {
+        auto loaded = LoadMilestones(milestonesPath);
+        if (!loaded.Ok()) {
+            err << "kelvado-levels: " << loaded.error << "\n";
+            return 2;
+        }
+        milestones = loaded.value;
+    }
     int count = static_cast<int>(levels.value.size());
     if (!NumberOption(args, "--levels", count, 1, static_cast<int>(levels.value.size()), err)) return 2;
     ReplayScript script = MakeReplayScript(levels.value, solutions.value, count, ReplayTiming{},
-                                           args.Option("--dump-prefix").value_or("won-"));
+                                           args.Option("--dump-prefix").value_or("won-"), milestones);
     if (!script.error.empty()) {
         err << "kelvado-levels replay-script: " << script.error << "\n";
         return 1;

@@ -48,6 +48,27 @@ TEST(ScaleAnimation, ASecondShowKillsTheFirstAndOnlyItsCompletionRuns) {
     EXPECT_EQ(second, 2);
 }
 
+// A page marks itself hidden when its hide completes: stopping its animations mid-hide must
+// still complete it, while a show that replaces the hide drops it.
+TEST(ScaleAnimation, KillAllCompletesAHideInFlightButAShowSupersedesIt) {
+    ProgressionTestApp t;
+    auto& go = engine::GameObject::Create("Popup");
+    ScaleAnimation anim(&go.transform());
+    int hidden = 0;
+    anim.HidePopup([&] { ++hidden; });
+    anim.KillAll();
+    EXPECT_EQ(hidden, 1);
+    anim.KillAll();
+    t.Advance(0.1);
+    EXPECT_EQ(hidden, 1);
+
+    anim.HidePopup([&] { ++hidden; });
+    anim.ShowPopup();
+    t.Advance(0.5);
+    anim.KillAll();
+    EXPECT_EQ(hidden, 1);
+}
+
 TEST(MotionHelpers, WithoutATransformTheyReportItAndCompleteAtOnce) {
     ProgressionTestApp t;
     engine::LogCapture log;

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/json/Value.h"
 #include "engine/platform/Resources.h"
 #include "src/puzzle/data/JsonHelper.h"
 #include "src/puzzle/data/LevelGoals.h"
@@ -25,11 +26,33 @@ constexpr int kUndoUnlockLevel = 3;
 constexpr int kInvisibleBlockLevel = 5;
 constexpr int kShuffleUnlockLevel = 7;
 constexpr int kLockedBlockLevel = 10;
-constexpr int kPaletteColours = 6;
+
+engine::Resources ShippedResources() { return engine::Resources(std::string(KELVADO_SOURCE_DIR) + "/assets/Resources"); }
+
+// The colours of palette 0 in the shipped palette asset: the colour indices levels may use.
+int ReadPaletteColours() {
+    std::optional<std::string> text = ShippedResources().LoadText("Data/ColorPalettes");
+    if (!text) ADD_FAILURE() << "the palette asset is missing";
+    auto document = engine::json::ParseValue(text.value_or(""));
+    const engine::json::Value* palettes = document.ok() ? engine::json::FindMember(document.value, "colorPalettes") : nullptr;
+    if (palettes && palettes->is_array()) {
+        for (const auto& palette : *palettes) {
+            const engine::json::Value* id = engine::json::FindMember(palette, "paletteID");
+            const engine::json::Value* colours = engine::json::FindMember(palette, "colorDataList");
+            if (id && *id == 0 && colours && colours->is_array()) return static_cast<int>(colours->size());
+        }
+    }
+    ADD_FAILURE() << "the palette asset has no palette 0";
+    return 0;
+}
+
+int PaletteColours() {
+    static const int colours = ReadPaletteColours();
+    return colours;
+}
 
 std::vector<AllItems> ShippedLevels() {
-    engine::Resources resources(std::string(KELVADO_SOURCE_DIR) + "/assets/Resources");
-    std::optional<std::string> text = resources.LoadText(Paths::GetAllLevels);
+    std::optional<std::string> text = ShippedResources().LoadText(Paths::GetAllLevels);
     if (!text) ADD_FAILURE() << "the level list is missing";
     auto parsed = JsonHelper::FromJson<AllItems>(text.value_or(""));
     EXPECT_TRUE(parsed.ok()) << parsed.error;
@@ -140,12 +163,13 @@ TEST(ShippedLevelsTest, CellsAndObjectivesAgree) {
                 }
                 EXPECT_FALSE(emptyBelow) << "an empty cell below a block";
                 EXPECT_GE(cell.ColorIndex(), 0);
-                EXPECT_LT(cell.ColorIndex(), kPaletteColours);
+                EXPECT_LT(cell.ColorIndex(), PaletteColours());
                 cells[cell.ColorIndex()] += 1;
             }
             for (const TotalObjective& objective : slot.slotObjectives) {
                 EXPECT_GT(objective.count, 0);
-                EXPECT_LT(objective.objective, kPaletteColours);
+                EXPECT_GE(objective.objective, 0);
+                EXPECT_LT(objective.objective, PaletteColours());
             }
             if (!slot.slotObjectives.empty()) {
                 EXPECT_TRUE(!slot.gameItems.empty() && slot.gameItems[0].HasBlock()) << "an empty locked box";

@@ -12,6 +12,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipes.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
 #include "src/progression/save/GamePrefs.h"
@@ -82,6 +85,27 @@ struct FlowGame {
             shell.Step();
         }
     }
+
+    // An object under the page controller by its path ("HomePanel/LevelButton"), or nullptr.
+    static engine::GameObject* PageObject(std::string_view path) {
+        HomePanel* home = UIController::GetPage<HomePanel>();
+        engine::Transform* controller = home ? home->transform().parent() : nullptr;
+        engine::Transform* found = controller ? controller->Find(path) : nullptr;
+        return found ? &found->gameObject() : nullptr;
+    }
+    // The screen point of the centre of a UI element, where the player would touch it.
+    static engine::Vec2 ScreenCenter(engine::GameObject& element) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(&element.transform());
+        engine::Canvas* canvas = element.GetComponentInParent<engine::Canvas>();
+        if (!rect || !canvas) {
+            ADD_FAILURE() << element.name() << " is not on a canvas";
+            return {};
+        }
+        engine::Canvas::ForceUpdateCanvases();
+        auto corners = rect->GetWorldCorners();
+        return canvas->rootCanvas().WorldToScreen((corners[0] + corners[2]) * 0.5f);
+    }
+    engine::Input& Input() { return engine::Input::For(shell.app); }
 
     // Home → level preview → play: the level screen with its board.
     void StartLevel() {

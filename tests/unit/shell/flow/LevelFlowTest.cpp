@@ -1,12 +1,19 @@
 // The pages around a level in the running game: the failure sequence with the continue offer,
 // the win's return to the home screen with its coin fly-in, lives spent and regained, the back
-// rules of these pages, and the sounds each one plays.
+// rules of these pages, the home level button's burst, and the sounds each one plays.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/world/BoxCollider2D.h"
+#include "engine/world/Camera.h"
 #include "src/progression/lives/LivesSystem.h"
+#include "src/puzzle/board/BlockController.h"
+#include "src/puzzle/board/BlockData.h"
+#include "src/puzzle/goals/LevelTopBar.h"
+#include "src/puzzle/rules/BoardState.h"
 #include "src/puzzle/level/BoardHooks.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/pages/LevelCompletePanel.h"
@@ -34,6 +41,34 @@ protected:
         game.Audio().ClearRecords();
         UIController::ShowPage<OutOfMovesPopup, LevelFailedType>(type);
         game.StepUntil([] { return UIController::IsPageDisplayed<ContinueOnFailedPopup>(); }, 3.0);
+    }
+
+    // A move the board allows that clears nothing (so it can neither win nor change the goals).
+    static std::pair<int, int> QuietMove() {
+        BoardState board;
+        for (auto& box : GameManager::BlockControllers) board.boxes.push_back(box->Data().State());
+        for (auto [source, target] : board.LegalMoves()) {
+            BoardState after = board;
+            if (after.ApplyMove(source, target).clearedGroups.empty()) return {source, target};
+        }
+        ADD_FAILURE() << "no move on the board that clears nothing";
+        return {0, 0};
+    }
+    // Taps the two boxes through the real input path and waits until the board is at rest.
+    void Move(std::pair<int, int> move) {
+        for (int box : {move.first, move.second}) {
+            engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(GameManager::BoxAt(box)->Collider()->bounds().center);
+            game.Input().InjectTap({at.x, at.y});
+            game.Step(2);
+        }
+        game.StepUntil(
+            [] {
+                if (GameManager::GetGameMode() == GameMode::BlockAnimating) return false;
+                for (auto& box : GameManager::BlockControllers)
+                    if (box && (box->IsBusy() || box->Data().HasActionBlocks())) return false;
+                return true;
+            },
+            3.0);
     }
 };
 
@@ -91,6 +126,41 @@ TEST_F(LevelFlowTest, ContinueOfferIsBoughtWithExactlyEnoughCoins) {
     EXPECT_EQ(BackHandler::Names(), (std::vector<std::string>{"HomePanel", "LevelPanel"}));
 }
 
+// The whole way through the top bar: the last move runs out, the offer is bought, the bar shows
+// the moves bought and the next move counts down from them.
+TEST_F(LevelFlowTest, MovesBoughtOnTheOfferShowOnTheTopBarAndPlayGoesOn) {
+    GamePrefs::SetLevelIndex(2);  // the first level has no move limit
+    game.StartLevel();
+    ASSERT_GT(GameManager::MovesGoalScore(), 0);
+    LevelTopBar* bar = LevelTopBar::Instance.Get();
+    ASSERT_TRUE(bar && bar->totalMoves);
+    GameManager::SetMovesScore(1);
+    game.StepSeconds(0.6);
+    EXPECT_EQ(bar->totalMoves->text(), "1");
+
+    Move(QuietMove());
+    game.StepUntil([] { return UIController::IsPageDisplayed<ContinueOnFailedPopup>(); }, 3.0);
+    EXPECT_EQ(GameManager::MovesScore(), 0);
+    EXPECT_EQ(bar->totalMoves->text(), "0");
+
+    const ContinuePopupData* offer = Offer().database.Find(LevelFailedType::NoMoves);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_GE(offer->rewardCount, 2);
+    CoinManager::SetGoldCoin(offer->coins);
+    Offer().onPurchase->Press();
+    game.StepSeconds(0.5);
+    EXPECT_FALSE(UIController::IsPageDisplayed<ContinueOnFailedPopup>());
+    EXPECT_EQ(GameManager::GetGameMode(), GameMode::Playing);
+    EXPECT_EQ(bar->totalMoves->text(), std::to_string(offer->rewardCount));
+
+    Move(QuietMove());
+    game.StepSeconds(0.6);
+    EXPECT_EQ(GameManager::MovesScore(), offer->rewardCount - 1);
+    EXPECT_EQ(bar->totalMoves->text(), std::to_string(offer->rewardCount - 1));
+    EXPECT_FALSE(UIController::IsPageDisplayed<OutOfMovesPopup>());
+    EXPECT_TRUE(UIController::IsPageDisplayed<LevelPanel>());
+}
+
 TEST_F(LevelFlowTest, ContinueOfferOneCoinShortLeavesForTheShop) {
     LoseToTheOffer(LevelFailedType::NoMoves);
     const int price = Offer().database.Find(LevelFailedType::NoMoves)->coins;
@@ -102,6 +172,7 @@ TEST_F(LevelFlowTest, ContinueOfferOneCoinShortLeavesForTheShop) {
     EXPECT_EQ(GameManager::MovesScore(), 0);
     EXPECT_FALSE(UIController::IsPageDisplayed<ContinueOnFailedPopup>());
     EXPECT_FALSE(UIController::IsPageDisplayed<LevelFailedPopup>());
+    EXPECT_TRUE(UIController::IsPageDisplayedByClassName("ShopPopup"));
 }
 
 TEST_F(LevelFlowTest, NoColorMatchOfferRecoloursTheBoardWithoutTouchingTheMoves) {
@@ -245,6 +316,33 @@ TEST_F(LevelFlowTest, WinReturnsHomeWhereThePendingCoinsFlyIntoTheCounter) {
     EXPECT_EQ(sounds[0], "touch");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "coins"), 1);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "coinTouch"), 10);
+}
+
+// A booster granted on the home screen flies into the level button, which bursts where it is.
+TEST_F(LevelFlowTest, LevelButtonBurstsAroundTheButton) {
+    HomePanel* home = UIController::GetPage<HomePanel>();
+    game.StepSeconds(0.5);  // the button has slid into place
+    ASSERT_TRUE(home->levelButtonPartical);
+    engine::ParticleSystem& burst = *home->levelButtonPartical;
+    EXPECT_EQ(burst.particleCount(), 0);
+
+    home->PlayLevelButtonParticles();
+    game.Step(2);
+    ASSERT_GT(burst.particleCount(), 0);
+    EXPECT_TRUE(burst.gameObject().activeInHierarchy());
+    auto corners = dynamic_cast<engine::RectTransform&>(home->LevelPlayButton->transform()).GetWorldCorners();
+    const engine::Vec3 center = (corners[0] + corners[2]) * 0.5f;
+    for (const engine::Particle& p : burst.particles()) {
+        const engine::Vec3 at = burst.WorldPosition(p);
+        EXPECT_LT((at - center).Length(), 1.0f);
+    }
+    // A second arrival while the first burst plays adds another.
+    const int first = burst.particleCount();
+    home->PlayLevelButtonParticles();
+    game.Step(1);
+    EXPECT_GT(burst.particleCount(), first);
+    game.StepSeconds(1.5);
+    EXPECT_EQ(burst.particleCount(), 0);
 }
 
 TEST_F(LevelFlowTest, WinPanelClosesByItselfAfterItsDelay) {

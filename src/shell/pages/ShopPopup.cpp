@@ -1,0 +1,35 @@
+#include "src/shell/pages/ShopPopup.h"
+
+#include <string>
+
+#include "src/progression/coins/CoinManager.h"
+#include "src/shell/audio/AudioManager.h"
+#include "src/shell/core/CoreExtensions.h"
+
+namespace KelvadoPuzzle {
+
+void ShopPopup::Init() {
+    if (onCloseButton) onCloseButton->onClick.SetListener("ShopPopup.Close", [this] { BackClick(); });
+    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
+}
+
+void ShopPopup::PlayShowAnimation() {
+    animPopup.ShowPopup();
+    _coinUpdated.Disconnect();
+    _coinUpdated = CoinManager::UpdateCoin.Subscribe(*this, [this] { UpdateCoinText(); });
+    UpdateCoinText();
+}
+
+void ShopPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
+    _coinUpdated.Disconnect();
+    if (AudioManager* audio = AudioManager::Instance()) audio->StopSFX();
+    animPopup.HidePopup(std::move(onAnimationComplete));
+}
+
+void ShopPopup::StopAnimations() { animPopup.KillAll(); }
+
+void ShopPopup::UpdateCoinText() {
+    if (coinText) coinText->SetText(std::to_string(CoinManager::GoldCoin()));
+}
+
+}  // namespace KelvadoPuzzle
