@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct BackCase {
     Names displayedAfter;
     Names historyAfter;
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
 
 class BackRules : public ::testing::TestWithParam<BackCase> {};
 
