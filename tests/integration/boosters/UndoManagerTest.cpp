@@ -95,6 +95,7 @@ struct ClearedRunCase {
     std::vector<int> sourceAfterUndo, receiverAfterUndo;
     int restoredBlocks;
 };
+void PrintTo(const ClearedRunCase& c, std::ostream* os) { *os << c.name; }
 
 class UndoOfClearedRun : public UndoOnBoard, public ::testing::WithParamInterface<ClearedRunCase> {};
 

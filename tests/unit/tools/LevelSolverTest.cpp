@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/unit/tools/LevelBuilders.h"
 #include "tools/levels/core/LevelSolver.h"
 #include "tools/levels/core/SearchState.h"
+
+namespace KelvadoLevels {
+// Test listings name the mode (found by argument-dependent lookup, so in the enum's namespace).
+void PrintTo(SearchMode mode, std::ostream* os) { *os << (mode == SearchMode::Shortest ? "Shortest" : "Fast"); }
+}  // namespace KelvadoLevels
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 #include "engine/util/TimeZone.h"
 #include "engine/util/WallClockTimeZone.h"
@@ -106,6 +108,7 @@ struct OfflineCase {
     bool countdown;
     double nextLifeInMinutes;
 };
+void PrintTo(const OfflineCase& c, std::ostream* os) { *os << "reopened after " << c.reopenAfterMinutes << " min"; }
 
 // Closed with 1 life, the next due in 5 minutes, a 20-minute span.
 class OfflineRegeneration : public LivesSystemTest, public ::testing::WithParamInterface<OfflineCase> {};
@@ -126,7 +129,10 @@ TEST_P(OfflineRegeneration, CreditsOneLifeAtTheDueTimeAndOneMorePerWholeSpanKeep
 
 INSTANTIATE_TEST_SUITE_P(LivesSystemTest, OfflineRegeneration,
                          ::testing::Values(OfflineCase{2, 1, true, 3}, OfflineCase{10, 2, true, 15},
-                                           OfflineCase{30, 3, true, 15}, OfflineCase{120, 5, false, 0}));
+                                           OfflineCase{30, 3, true, 15}, OfflineCase{120, 5, false, 0}),
+                         [](const auto& info) {
+                             return "ReopenedAfter" + std::to_string(static_cast<int>(info.param.reopenAfterMinutes)) + "Minutes";
+                         });
 
 TEST_F(LivesSystemTest, OfflineRegenerationAcrossADaylightSavingChangeCountsRealTime) {
     // Local time jumps from UTC+1 to UTC+2 at 2024-03-31 01:00 UTC.

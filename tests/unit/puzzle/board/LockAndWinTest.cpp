@@ -23,6 +23,7 @@ struct LockCase {
     int color, count;
     std::vector<int> box0, box1, box2;  // objective counts after the clear
 };
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 
 class LockObjectives : public ::testing::TestWithParam<LockCase> {};
 
