@@ -8,12 +8,8 @@ void Kill(engine::Transform& target) { engine::Tween::Kill(target); }
 
 void ScaleIn(engine::Transform& target, float duration) {
     Kill(target);
-    target.SetLocalScale(0.0f);
-    engine::Tween::Scale(&target, 1.02f, duration * 0.75f)
-        .SetEase(engine::Ease::OutBack)
-        .OnComplete([ref = engine::Ref<engine::Transform>(&target), duration] {
-            if (ref) engine::Tween::Scale(ref, 1.0f, duration * 0.25f);
-        });
+    target.SetLocalScale(1.02f);
+    engine::Tween::Scale(&target, 1.0f, duration).SetEase(engine::Ease::OutBack);
 }
 
 void ScaleOut(engine::Transform& target, std::function<void()> onComplete, float duration) {
@@ -24,7 +20,7 @@ void ScaleOut(engine::Transform& target, std::function<void()> onComplete, float
     auto finish = [done] {
         if (auto f = std::exchange(*done, {})) f();
     };
-    engine::Tween::Scale(&target, 0.0f, duration).OnComplete(finish).OnKill(finish);
+    engine::Tween::Scale(&target, 1.0f, duration).SetEase(engine::Ease::OutBack).OnComplete(finish).OnKill(finish);
 }
 
 void SlideIn(engine::RectTransform& target, float duration) {

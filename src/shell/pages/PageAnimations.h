@@ -1,7 +1,8 @@
 #pragma once
-// The two popup motions the level flow pages share: a scale pop (in: 1.02x over 0.4 s with an
-// out-back ease; out: 0.01 s) and a slide from above the screen (in: down to the authored
-// place; out: down below the screen, in-back ease).
+// The two popup motions the level flow pages share: a scale pop (in: set to 1.02x, settling to
+// 1x over 0.4 s with an out-back ease; out: a 0.01 s tween, after which the page hides itself)
+// and a slide from above the screen (in: down to the authored place; out: down below the
+// screen, in-back ease).
 
 #include <functional>
 
