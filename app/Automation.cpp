@@ -121,6 +121,7 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
             action.kind = K::Dump;
             action.argument = a["dump"].get<std::string>();
         } else if (a.contains("quit")) {
+            if (a["quit"] != true) return fail("\"quit\" must be true");
             action.kind = K::Quit;
         } else {
             return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, quit)");

@@ -26,6 +26,7 @@
 #include "engine/ui/CanvasDrawing.h"
 #include "engine/ui/demo/UiDemoScene.h"
 #include "src/scenes/GameScenes.h"
+#include "src/shell/startup/QuitFrames.h"
 
 namespace {
 
@@ -173,7 +174,16 @@ int main(int argc, char** argv) {
                          why.c_str());
             status = 1;
         }
-    app.Quit();
+    // The quit callbacks may start an upload; frames keep running (paced as before) until it
+    // has finished, for at most two seconds.
+    last = Clock::now();
+    KelvadoPuzzle::QuitFrames::Run(app, [&] {
+        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        auto now = Clock::now();
+        float dt = options.fixedDt ? static_cast<float>(*options.fixedDt) : std::chrono::duration<float>(now - last).count();
+        last = now;
+        return dt;
+    });
     app.Shutdown();
     return status;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/tween/Tween.h"
+#include "engine/util/Numbers.h"
 #include "engine/util/Random.h"
 #include "engine/world/SpriteRenderer.h"
 #include "src/boosters/BoosterShuffle.h"
@@ -144,7 +145,7 @@ BoosterBehavior* BoosterController::GetBoosterBehavior(BoosterType type) {
 void BoosterController::IncrementBooster(BoosterType type, int amount) {
     std::shared_ptr<BoosterSettings> settings = GetBoosterSettings(type);
     if (!settings) return;
-    settings->SetSave(settings->Save() + amount);
+    settings->SetSave(engine::SaturatingAdd(settings->Save(), amount));
     if (!settings->IsUnlocked()) {
         settings->SetIsUnlocked(true);
         OnPurchaseBooster.Raise(type);
@@ -170,8 +171,10 @@ bool BoosterController::PurchaseBooster(BoosterType type) {
 }
 
 void BoosterController::ShowUnlockedTutorials() {
-    for (const auto& [type, behavior] : boostersLink)
-        if (behavior && behavior->Settings()->IsUnlocked()) StartCoroutine(DelayedStartTutorial(type));
+    // Registration (database) order: the first unlocked tutorial runs and the others queue, so
+    // the order must not follow the map's sorting by type number.
+    for (const engine::Ref<BoosterBehavior>& behavior : ActiveBoosters)
+        if (behavior && behavior->Settings()->IsUnlocked()) StartCoroutine(DelayedStartTutorial(behavior->Settings()->type));
 }
 
 void BoosterController::ShowTutorials(BoosterType type) { StartCoroutine(DelayedStartTutorial(type)); }
@@ -189,7 +192,7 @@ int BoosterController::RunningFlyIns() const {
 void BoosterController::ForceFinishFlyIns() {
     for (const std::shared_ptr<FlyIn>& flyIn : _flyIns) {
         if (flyIn->uncredited <= 0) continue;
-        flyIn->settings->SetSave(flyIn->settings->Save() + flyIn->uncredited);
+        flyIn->settings->SetSave(engine::SaturatingAdd(flyIn->settings->Save(), flyIn->uncredited));
         flyIn->uncredited = 0;
     }
 }
@@ -253,7 +256,7 @@ void BoosterController::LaunchIcon(const std::shared_ptr<FlyIn>& flyIn, engine::
 void BoosterController::OnIconArrived(const std::shared_ptr<FlyIn>& flyIn) {
     if (flyIn->uncredited > 0) {
         --flyIn->uncredited;
-        flyIn->settings->SetSave(flyIn->settings->Save() + 1);
+        flyIn->settings->SetSave(engine::SaturatingAdd(flyIn->settings->Save(), 1));
     }
     ++flyIn->arrived;
     if (GameManager::IsLevelScreen() && BoosterUIController) {
@@ -298,6 +301,13 @@ void BoosterController::Install(engine::App& app) {
     };
     hooks.applyBoosterToElement = [](BlockController& box) { ApplyToElement(&box); };
     hooks.shuffleBox = [](BlockController& box) { ApplyOnSuffle(box); };
+    // The developer overlay's next-level jump unlocks what a player would claim on that level.
+    hooks.unlockBoostersDueAt = [](int level) {
+        for (const auto& behavior : ActiveBoosters) {
+            std::shared_ptr<BoosterSettings> settings = behavior ? behavior->Settings() : nullptr;
+            if (settings && settings->unlockLevel != 0 && settings->unlockLevel == level) UnlockBooster(settings->type);
+        }
+    };
 }
 
 }  // namespace KelvadoPuzzle

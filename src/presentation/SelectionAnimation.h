@@ -26,7 +26,8 @@ public:
     // Slides every block of the box to its cell; completes when all have arrived.
     engine::Task<> RecalculateAndAnimateStackPositions(engine::Ref<BlockController> targetBlock);
     // Spreads the blocks, re-seats them in the shuffled order (ShuffleAnimation.h) and then
-    // calls onComplete; the box is busy (BlockIsLocked) until then.
+    // calls onComplete; the box is busy (BlockIsLocked) until then. Without a box it only
+    // plays the sound.
     void OnShuffleAnim(std::function<void()> onComplete);
 
 protected:

@@ -65,11 +65,16 @@ engine::Routine ShuffleRoutine(engine::Ref<BlockController> box, std::function<v
     std::vector<int> order = GetShuffledOrder(colors, ShuffleDemand(boxes, b), engine::GameRandom());
 
     std::vector<BlockStackController*> blocks;
-    for (int i = 0; i < n; ++i) blocks.push_back(b.BlockAt(i));
+    std::vector<bool> covered;  // a shuffle reveals nothing: each block keeps its cover in the model
+    for (int i = 0; i < n; ++i) {
+        blocks.push_back(b.BlockAt(i));
+        covered.push_back(b.Data().State().IsHidden(i));
+    }
     b.Data().ClearBlockColorsIndex();
     for (int j = 0; j < n; ++j) {
-        BlockStackController* block = blocks[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])];
-        b.Data().AddBlockColor(colors[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])]);
+        auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(j)]);
+        BlockStackController* block = blocks[from];
+        b.Data().AddBlockColor(colors[from], covered[from]);
         if (!block) continue;
         block->transform().SetSiblingIndex(j);
         block->OriginalPosition = positions[static_cast<std::size_t>(j)];
@@ -135,12 +140,10 @@ float ShuffleSpreadOffset(int i, int n) {
 }
 
 void SelectionAnimation::OnShuffleAnim(std::function<void()> onComplete) {
-    BlockController* box = _blockValueHolder ? _blockValueHolder->Controller() : nullptr;
-    if (!box) {
-        if (onComplete) onComplete();
-        return;
-    }
     BoardSound::Play("shuffle");
+    // Without its box there is nothing to regroup, and nothing to resolve afterwards.
+    BlockController* box = _blockValueHolder ? _blockValueHolder->Controller() : nullptr;
+    if (!box) return;
     box->AnimationController().BlockIsLocked = true;
     box->AnimationController().IsShuffling = true;
     box->StartCoroutine(ShuffleRoutine(engine::Ref<BlockController>(box), std::move(onComplete)));

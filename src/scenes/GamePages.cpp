@@ -1,6 +1,7 @@
 #include "src/scenes/GamePages.h"
 
 #include "engine/world/ParticleSystem.h"
+#include "src/presentation/motion/ConfettiManager.h"
 #include "src/scenes/FlowPages.h"
 #include "src/scenes/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
@@ -49,6 +50,43 @@ engine::ParticleSystem& LevelButtonBurst(engine::Transform& levelButton) {
     burst.sprite = engine::ProceduralSprites::SoftDot();
     burst.SetSortingOrder(UiKit::PopupSortingOrder / 2);
     return burst;
+}
+
+// The win confetti: pieces of four colours bursting out of the middle of the screen, falling
+// over the win panel. Its manager sits on an object that is always active (not a page), so
+// it hears the win whichever page is shown.
+void BuildConfetti(engine::Transform& controller) {
+    engine::GameObject& holder = engine::GameObject::Create("ConfettiManager", &controller);
+    ConfettiManager& confetti = holder.AddComponent<ConfettiManager>();
+    engine::GameObject& effect = engine::GameObject::Create("WinEffect", &holder.transform());
+    const char* colours[] = {"#F472B6", "#FACC15", "#38BDF8", "#4ADE80"};
+    engine::ParticleSystem* main = nullptr;
+    for (const char* colour : colours) {
+        engine::GameObject& go = main ? engine::GameObject::Create(colour, &effect.transform()) : effect;
+        auto& pieces = go.AddComponent<engine::ParticleSystem>();
+        pieces.main.duration = 2.0f;
+        pieces.main.loop = false;
+        pieces.main.startLifetimeMin = 1.4f;
+        pieces.main.startLifetimeMax = 2.2f;
+        pieces.main.startSpeedMin = 3.0f;
+        pieces.main.startSpeedMax = 6.0f;
+        pieces.main.startSizeMin = 0.12f;
+        pieces.main.startSizeMax = 0.24f;
+        pieces.main.startRotationMax = 360;
+        pieces.main.startColor = Hex(colour);
+        pieces.main.gravityModifier = 0.6f;
+        pieces.main.simulationSpace = engine::ParticleSpace::World;
+        pieces.main.maxParticles = 80;
+        pieces.emission.bursts = {{0, 40}};
+        pieces.shape.type = engine::ParticleShapeType::Circle;
+        pieces.shape.radius = 1.0f;
+        pieces.colorOverLifetime.enabled = true;
+        pieces.sprite = engine::ProceduralSprites::RoundedRect(16, 10, 2);
+        pieces.SetSortingOrder(UiKit::PopupSortingOrder + 1);
+        if (!main) main = &pieces;
+    }
+    effect.SetActive(false);
+    confetti.winEffect = main;
 }
 
 void BuildHomePanel(engine::Transform& controller) {
@@ -193,15 +231,24 @@ engine::GameObject& GoalRow(engine::Transform& card, const char* name, const cha
     return row.gameObject();
 }
 
-template <class TPage>
-void BuildConfirmPopup(engine::Transform& controller, const char* name, const char* header, const char* message,
-                       const char* confirm) {
-    CardPopup popup = BuildCardPopup(controller, name, header, message, confirm);
-    TPage& page = popup.root->AddComponent<TPage>();
-    page.onBackButton = popup.backdrop;
-    page.onCloseButton = popup.close;
-    page.onConfirmButton = popup.confirm;
-    page.animTarget = popup.card;
+void BuildQuitPopups(engine::Transform& controller) {
+    {
+        CardPopup popup = BuildCardPopup(controller, "QuitLevelPopup", "Quit Level?", "You will lose the life you spent.",
+                                         "Quit Level");
+        auto& page = popup.root->AddComponent<QuitLevelPopup>();
+        page.onBackButton = popup.backdrop;
+        page.onCloseButton = popup.close;
+        page.onQuitLevel = popup.confirm;
+        page.animTarget = popup.card;
+    }
+    {
+        CardPopup popup = BuildCardPopup(controller, "QuitGamePopup", "Quit Game?", "Come back soon!", "Quit");
+        auto& page = popup.root->AddComponent<QuitGamePopup>();
+        page.appQuitBack = popup.backdrop;
+        page.appQuitClose = popup.close;
+        page.appQuit = popup.confirm;
+        page.animTarget = popup.card;
+    }
 }
 
 void BuildPopups(engine::Transform& controller) {
@@ -254,9 +301,7 @@ void BuildPopups(engine::Transform& controller) {
     BuildNoMoreLivesPopup(controller);
     BuildSettingPopup(controller);
     BuildLevelSettingPopup(controller);
-    BuildConfirmPopup<QuitLevelPopup>(controller, "QuitLevelPopup", "Quit Level?", "You will lose the life you spent.",
-                                      "Quit Level");
-    BuildConfirmPopup<QuitGamePopup>(controller, "QuitGamePopup", "Quit Game?", "Come back soon!", "Quit");
+    BuildQuitPopups(controller);
     {
         engine::RectTransform& root = UiKit::PageRoot("LoadingPopup", controller, true);
         root.gameObject().AddComponent<LoadingPopup>();
@@ -301,6 +346,7 @@ GamePagesResult BuildGamePages(engine::Transform& controller) {
     BuildLevelPanel(controller);
     result.navigationBar = &BuildNavigationBar(controller);
     BuildPopups(controller);
+    BuildConfetti(controller);
     result.devOverlay = BuildDevOverlay(controller);
     return result;
 }

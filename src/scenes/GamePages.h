@@ -1,7 +1,7 @@
 #pragma once
 // Builds every page of the game scene under the UIController object, in the order they
-// stack (main panels, the navigation bar, then the popups above them), and fills in the
-// references each page works with.
+// stack (main panels, the navigation bar, then the popups above them), fills in the
+// references each page works with, and adds the win confetti above them all.
 
 namespace engine {
 class GameObject;

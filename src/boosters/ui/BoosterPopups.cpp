@@ -1,6 +1,7 @@
 #include "src/boosters/ui/BoosterPopups.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/util/Numbers.h"
 #include "engine/world/Physics2D.h"
 #include "src/boosters/BoosterController.h"
 #include "src/puzzle/board/ActionController.h"
@@ -147,7 +148,7 @@ void UnlockBoosterPopup::ClaimBooster() {
     BackHandler::RemoveRecentlyScreen();
     for (const auto& settings : claimed) {
         if (BoosterController::Instance) BoosterController::Instance->ShowBoosterClaimAnimation(settings->type);
-        else settings->SetSave(settings->Save() + settings->noOfClaim);
+        else settings->SetSave(engine::SaturatingAdd(settings->Save(), settings->noOfClaim));
     }
 }
 
@@ -155,7 +156,7 @@ void UnlockBoosterPopup::OnDisable() { CreditUnflownClaims(); }
 
 void UnlockBoosterPopup::CreditUnflownClaims() {
     for (const auto& settings : _claimed)
-        if (settings) settings->SetSave(settings->Save() + settings->noOfClaim);
+        if (settings) settings->SetSave(engine::SaturatingAdd(settings->Save(), settings->noOfClaim));
     _claimed.clear();
 }
 

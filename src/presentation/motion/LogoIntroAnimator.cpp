@@ -7,12 +7,19 @@ void LogoIntroAnimator::Awake() { logoScale = transform().localScale(); }
 void LogoIntroAnimator::OnEnable() { PlayAnimation(); }
 
 void LogoIntroAnimator::OnDisable() {
-    _seq.Kill();
+    KillAll();
     transform().SetLocalScale(logoScale);
 }
 
-void LogoIntroAnimator::PlayAnimation() {
+// The settle tweens run outside the sequence, so they are killed with the groups' own tweens.
+void LogoIntroAnimator::KillAll() {
     _seq.Kill();
+    for (auto* group : {background.Get(), sortGroup.Get(), matchGroup.Get()})
+        if (group) engine::Tween::Kill(*group);
+}
+
+void LogoIntroAnimator::PlayAnimation() {
+    KillAll();
     for (auto* group : {background.Get(), sortGroup.Get(), matchGroup.Get()})
         if (group) group->SetLocalScale(0.0f);
 

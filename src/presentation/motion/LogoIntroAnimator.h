@@ -34,6 +34,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void KillAll();
+
     engine::Sequence _seq;
     engine::Vec3 logoScale{1, 1, 1};
 };

@@ -158,9 +158,9 @@ engine::Task<> BlockController::IsMatchThreeBlocksTask(engine::Ref<BlockControll
     co_await IsMatchThreeBlocksTask(targetBlock);
 }
 
-void BlockController::Reveal(BlockStackController& block, int position) {
+void BlockController::Reveal(BlockStackController& block, int position, bool inModel) {
     block.SetInvisible(false);
-    Data().State().Reveal(position);
+    if (inModel) Data().State().Reveal(position);
     GameManager::SetInvisibleScore(GameManager::InvisibleScore() - 1);
 }
 
@@ -170,14 +170,16 @@ void BlockController::UpdateTopColorVisibility() {
     int top = Data().TopColorIndex();
     for (int p = n - 1; p >= n - run && p >= 0; --p) {
         BlockStackController* block = BlockAt(p);
-        if (block && block->IsInvisible() && block->Index() == top) Reveal(*block, p);
+        if (block && block->IsInvisible() && block->Index() == top) Reveal(*block, p, true);
     }
 }
 
 void BlockController::UpdateColorVisibility(int count, int startIndex) {
+    // Runs on a cleared group, whose colours (and covers) have already left the box's model:
+    // the model's entry at these positions now belongs to a block that closed down from above.
     for (int p = startIndex; p > startIndex - count && p >= 0; --p) {
         BlockStackController* block = BlockAt(p);
-        if (block && block->IsInvisible()) Reveal(*block, p);
+        if (block && block->IsInvisible()) Reveal(*block, p, false);
     }
 }
 
@@ -201,9 +203,9 @@ void BlockController::CheckIsAnyBlockColorMatch() {
 }
 
 void BlockController::ApplyOnSuffle() {
-    // FIXME: the shuffle of the box's blocks arrives with the shuffle booster; the hook does it.
+    // The shuffle booster's step runs the animation and resolves the box's matches once the new
+    // order is in place; resolving here as well would clear runs of the old order at once.
     CallHook(BoardHooks::Current().shuffleBox, *this);
-    IsMatchThreeBlocks(*this);
 }
 
 }  // namespace KelvadoPuzzle

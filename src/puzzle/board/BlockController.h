@@ -73,14 +73,17 @@ public:
     void UpdateColorVisibility(int count, int startIndex);
     void UpdateLockContainer(int colorIndex, int matchCount);
     void CheckIsAnyBlockColorMatch();
-    // The shuffle booster's per-box step.
+    // The shuffle booster's per-box step (installed by the boosters): clears the move history,
+    // shuffles the box and ends by resolving its matches.
     void ApplyOnSuffle();
 
 protected:
     void Awake() override;
 
 private:
-    void Reveal(BlockStackController& block, int position);
+    // Uncovers the block object and counts it; `inModel` also uncovers the model's entry at the
+    // same position (only where objects and colours still line up).
+    void Reveal(BlockStackController& block, int position, bool inModel);
 
     engine::Ref<BlockData> _blockData;
     engine::Ref<BlockColorController> _colorController;

@@ -1,7 +1,8 @@
 #pragma once
-// Seams through which the board reaches subsystems that are built later (boosters, tutorials,
+// Seams through which the board reaches the subsystems built on top of it (boosters, tutorials,
 // skins, lives, coins, the store, the undo log, the developer overlay). Each hook is empty until
-// its owner installs it on the App's BoardHooks service; an empty hook does nothing.
+// its owner installs it on the App's BoardHooks service; an empty hook does nothing. The comment
+// names what each one calls; TODO marks those whose owner does not exist yet.
 
 #include <functional>
 #include <string>
@@ -19,32 +20,33 @@ class BlockController;
 
 struct BoardHooks {
     // --- game manager creation, in call order ---
-    std::function<void()> checkStoredPrefs;        // FIXME: GameLoader.CheckStoredPrefs (start-up issue)
-    std::function<void()> initSkins;               // FIXME: SkinController.Init (skins issue)
-    std::function<void()> initBoosters;            // FIXME: BoosterController.Init (booster issue)
-    std::function<void()> initTutorials;           // FIXME: TutorialController.Init (tutorial issue)
-    std::function<void()> initPurchaseBridge;      // FIXME: KelvadoPurchaseBridge.Initialize (store issue)
-    std::function<void()> registerDevPanel;        // FIXME: DevPanelEnabler.RegisterPanel (start-up issue)
-    std::function<void(const std::string&)> setDevLevelText;  // FIXME: DevPanelEnabler.SetDevLevelText
+    std::function<void()> checkStoredPrefs;        // GameLoader.CheckStoredPrefs
+    std::function<void()> initSkins;               // TODO: SkinController.Init (skins are not built yet)
+    std::function<void()> initBoosters;            // BoosterController.Init
+    std::function<void()> initTutorials;           // TODO: TutorialController.Init (tutorials are not built yet)
+    std::function<void()> initPurchaseBridge;      // TODO: KelvadoPurchaseBridge.Initialize (the store is not built yet)
+    std::function<void()> registerDevPanel;        // DevPanelEnabler.RegisterPanel
+    std::function<void(const std::string&)> setDevLevelText;  // DevPanelEnabler.SetDevLevelText
 
     // --- boosters ---
-    std::function<void(bool)> setBoosterRaycastBlocker;       // FIXME: BoosterController.SetRaycastBlocker
-    std::function<void()> boosterLevelStarted;                // FIXME: BoosterUIController.OnLevelStarted
-    std::function<void(BlockController&)> applyBoosterToElement;  // FIXME: BoosterController.ApplyToElement
-    std::function<void(BlockController&)> shuffleBox;         // FIXME: BlockController.ApplyOnSuffle (shuffle booster)
+    std::function<void(bool)> setBoosterRaycastBlocker;       // BoosterController.SetRaycastBlocker
+    std::function<void()> boosterLevelStarted;                // BoosterUIController.OnLevelStarted
+    std::function<void(BlockController&)> applyBoosterToElement;  // BoosterController.ApplyToElement
+    std::function<void(BlockController&)> shuffleBox;         // BlockController.ApplyOnSuffle
+    std::function<void(int level)> unlockBoostersDueAt;       // BoosterController.UnlockBooster of each due
 
     // --- tutorials ---
-    std::function<void()> checkTutorial;  // FIXME: GameManager.CheckTutorial (tutorial issue)
+    std::function<void()> checkTutorial;  // TODO: GameManager.CheckTutorial (tutorials are not built yet)
 
     // --- progression ---
-    std::function<void(int)> addLife;          // FIXME: LivesSystem.AddLife (lives issue)
-    std::function<void(int)> addPendingCoins;  // FIXME: CoinManager.PendingCoinAddition += n (coins issue)
+    std::function<void(int)> addLife;          // LivesSystem.AddLife
+    std::function<void(int)> addPendingCoins;  // CoinManager.PendingCoinAddition += n
 
     // --- undo log ---
-    std::function<void()> resetUndoActions;  // FIXME: UndoManager.ResetUndoActions (undo issue)
+    std::function<void()> resetUndoActions;  // UndoManager.ResetUndoActions
     std::function<void(BlockController& source, BlockController& target, int transferBlocks, int colorIndex)>
-        addMoveToList;                                          // FIXME: UndoManager.AddMoveToList
-    std::function<void(const std::vector<Move>&)> updateMoves;  // FIXME: UndoManager.UpdateMoves
+        addMoveToList;                                          // UndoManager.AddMoveToList
+    std::function<void(const std::vector<Move>&)> updateMoves;  // UndoManager.UpdateMoves
 
     // The hooks of the app (created empty on first use).
     static BoardHooks& Of(engine::App& app);

@@ -87,7 +87,7 @@ public:
     void ChangeScreen();
     void SetColorPalette(int paletteID);
     static bool IsInternetConnection();
-    // FIXME: tutorial start rules arrive with the tutorial framework; until then these go
+    // TODO: tutorial start rules arrive with the tutorial framework; until then these go
     // through the tutorial hook (CheckTutorial) or do nothing.
     void CheckTutorial();
     void TryStartChallengeTutorial() {}

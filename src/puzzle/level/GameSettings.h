@@ -11,9 +11,9 @@ namespace KelvadoPuzzle {
 struct GameSettings {
     int levelIndex = 1;
     int coins = 0;
-    bool isMusicEnable = true;
-    bool isSoundEnable = true;
-    bool isVibrateEnable = true;
+    bool isMusicEnable = false;  // the asset switches them on
+    bool isSoundEnable = false;
+    bool isVibrateEnable = false;
     std::string appPackageName;
     std::string developerId;
     std::string privacyPolicy;

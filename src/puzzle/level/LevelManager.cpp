@@ -120,7 +120,7 @@ void LevelManager::PrevLevelDev() {
 
 void LevelManager::NextLevelDev() {
     GameManager::SetLevelIndex(GameManager::LevelIndex() + 1);
-    // FIXME: unlocking the boosters due at this level arrives with the booster bar.
+    CallHook(BoardHooks::Current().unlockBoostersDueAt, GameManager::LevelIndex());
     if (GameManager* gm = GameManager::Instance.Get()) gm->TryStartChallengeTutorial();
     engine::Ref<LevelManager> self(this);
     _devLoaded = OnLevelGoalLoaded.Subscribe(*this, [self] { if (self) self->OnDevLevelLoaded(); });

@@ -20,6 +20,7 @@ void ContinueOnFailedPopup::Init() {
     CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
     CoreExtensions::AddScaler(onCoinBox.Get(), ButtonShape::Rectangle);
     CoreExtensions::AddScaler(onPurchase.Get(), ButtonShape::Rectangle);
+    if (icon) _authoredIcon = icon->sprite();
 }
 
 void ContinueOnFailedPopup::SetData(LevelFailedType type) {
@@ -32,7 +33,9 @@ void ContinueOnFailedPopup::SetData(LevelFailedType type) {
         return;
     }
     currentPopupData = *entry;
-    if (type == LevelFailedType::NoColorMatch && recolorBoosterIcon) currentPopupData->icon = recolorBoosterIcon();
+    std::optional<engine::Sprite> boosterIcon;
+    if (type == LevelFailedType::NoColorMatch && recolorBoosterIcon) boosterIcon = recolorBoosterIcon();
+    if (icon) icon->SetSprite(boosterIcon ? *boosterIcon : _authoredIcon);
     if (onPurchase) onPurchase->SetInteractable(true);
     if (title) title->SetText(currentPopupData->title);
     if (description) description->SetText(currentPopupData->description);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "engine/world/Sprite.h"
 #include "src/puzzle/level/PageFramework.h"
 #include "src/shell/pages/ContinuePopupDatabase.h"
 #include "src/shell/ui/UIPage.h"
@@ -27,9 +28,10 @@ public:
     engine::Ref<engine::Button> onCloseButton, onCoinBox, onPurchase;
     std::optional<ContinuePopupData> currentPopupData;
 
-    // The recolor booster's seams (installed by the boosters): its icon for the no-move offer,
-    // and its effect applied to the whole board without charging the booster.
-    static inline std::function<std::string()> recolorBoosterIcon;
+    // The recolor booster's seams (installed with the page): its icon for the offer when no
+    // move is possible (absent while that booster is not registered), and its effect applied
+    // to the whole board without charging the booster.
+    static inline std::function<std::optional<engine::Sprite>()> recolorBoosterIcon;
     static inline std::function<void()> recolorBoard;
 
     void Init() override;
@@ -46,6 +48,10 @@ private:
     void Recolor();
     void GetMoves();
     void HideThenShowShop();
+
+    // The icon the page was built with, shown for every offer but the one when no move is
+    // possible.
+    engine::Sprite _authoredIcon;
 };
 
 }  // namespace KelvadoPuzzle

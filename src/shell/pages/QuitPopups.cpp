@@ -10,12 +10,12 @@
 
 namespace KelvadoPuzzle {
 
-void ConfirmPopupBase::Init() {
-    if (onBackButton) onBackButton->onClick.SetListener("Confirm.Back", [this] { BackgroundClick(); });
-    if (onCloseButton) onCloseButton->onClick.SetListener("Confirm.Close", [this] { BackClick(); });
-    if (onConfirmButton) onConfirmButton->onClick.SetListener("Confirm.Confirm", [this] { OnConfirm(); });
-    CoreExtensions::AddScaler(onCloseButton.Get(), ButtonShape::Round);
-    CoreExtensions::AddScaler(onConfirmButton.Get(), ButtonShape::Rectangle);
+void ConfirmPopupBase::WireButtons(engine::Button* background, engine::Button* close, engine::Button* confirm) {
+    if (background) background->onClick.SetListener("Confirm.Back", [this] { BackgroundClick(); });
+    if (close) close->onClick.SetListener("Confirm.Close", [this] { BackClick(); });
+    if (confirm) confirm->onClick.SetListener("Confirm.Confirm", [this] { OnConfirm(); });
+    CoreExtensions::AddScaler(close, ButtonShape::Round);
+    CoreExtensions::AddScaler(confirm, ButtonShape::Rectangle);
 }
 
 void ConfirmPopupBase::PlayShowAnimation() {

@@ -7,22 +7,25 @@
 
 namespace KelvadoPuzzle {
 
-// Shared by both: a scale pop, background and close buttons wired to the back event.
+// Shared by both: a scale pop, and the background, close and confirm buttons of the page.
 class ConfirmPopupBase : public UIPage {
 public:
-    engine::Ref<engine::Button> onBackButton, onCloseButton, onConfirmButton;
     engine::Ref<engine::Transform> animTarget;
 
-    void Init() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
 
 protected:
+    // Background → background click, close → back click, confirm → OnConfirm, with scalers.
+    void WireButtons(engine::Button* background, engine::Button* close, engine::Button* confirm);
     virtual void OnConfirm() = 0;
 };
 
 class QuitLevelPopup : public ConfirmPopupBase {
 public:
+    engine::Ref<engine::Button> onBackButton, onCloseButton, onQuitLevel;
+
+    void Init() override { WireButtons(onBackButton.Get(), onCloseButton.Get(), onQuitLevel.Get()); }
     void QuitLevel();
 
 protected:
@@ -31,6 +34,9 @@ protected:
 
 class QuitGamePopup : public ConfirmPopupBase {
 public:
+    engine::Ref<engine::Button> appQuitBack, appQuitClose, appQuit;
+
+    void Init() override { WireButtons(appQuitBack.Get(), appQuitClose.Get(), appQuit.Get()); }
     void QuitGame();
 
 protected:

@@ -139,8 +139,17 @@ TEST_F(GameRun, WinningTheFirstLevelReturnsHomeOnTheNextLevel) {
 }
 
 TEST_F(GameRun, ABadScriptIsRefusedWithItsReason) {
-    EXPECT_EQ(Run(R"({"actions": [{"at": 1, "fly": true}]})"), 2);
-    EXPECT_NE(Stderr().find("action 0: no known action"), std::string::npos) << Stderr();
+    const struct {
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {R"({"actions": [{"at": 1, "fly": true}]})", "action 0: no known action"},
+        {R"({"actions": [{"at": 1, "dump": "x.json"}, {"at": 2, "quit": false}]})", "action 1: \"quit\" must be true"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.script), 2) << c.script;
+        EXPECT_NE(Stderr().find(c.reason), std::string::npos) << c.script << "\n" << Stderr();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "src/puzzle/goals/BlockLockController.h"
 #include "src/puzzle/goals/GoalBox.h"
+#include "src/puzzle/level/BoardHooks.h"
 #include "tests/integration/board/BoardHarness.h"
 
 namespace board_test {
@@ -141,6 +142,22 @@ TEST(PlayLevel, HiddenBlocksShowWhenTheyReachTheTopAndCountAsRevealedWhenCleared
     EXPECT_EQ(GameManager::BlockScore(), 5);
 }
 
+
+TEST(PlayLevel, ClearingAHiddenBlockBelowTheTopLeavesTheCoversAboveItOnTheBoxModel) {
+    // Box 0 receives a 3: the 1s under the hidden 0 clear (their hidden 1 with them), and the
+    // hidden 0 that closes down onto position 0 must still read as covered.
+    std::string level = LevelJson(1, 0, {{0, 3}, {1, 3}, {3, 2}},
+                                  {{{"1h", "1", "1", "0h", "3", "-1"}}, {{"3", "-1", "-1", "-1", "-1", "-1"}},
+                                   {{"0", "0", "-1", "-1", "-1", "-1"}}});
+    BoardHarness h(HarnessOptions(LevelsJson(level)));
+    ASSERT_TRUE(h.EnterLevel());
+    ASSERT_TRUE(h.Move(1, 0));
+    EXPECT_THAT(h.Colors(0), ElementsAre(0, 3, 3));
+    EXPECT_EQ(GameManager::InvisibleScore(), 1);
+    ASSERT_TRUE(h.Box(0).BlockAt(0)->IsInvisible());
+    EXPECT_TRUE(h.Box(0).Data().State().IsHidden(0));
+    EXPECT_EQ(h.Box(0).Data().State().HiddenCount(), 1);
+}
 TEST(PlayLevel, ReceiverRevealsItsNewTopRunOnceItsMatchesAreResolved) {
     std::string level = LevelJson(1, 0, {{0, 1}, {1, 3}}, {{{"0h", "1", "1", "-1"}}, {{"1", "-1", "-1", "-1"}}});
     BoardHarness h(HarnessOptions(LevelsJson(level)));
@@ -209,6 +226,21 @@ TEST(PlayLevel, StuckBoardOpensTheOutOfMovesPopupWithNoColorMatch) {
     ASSERT_TRUE(h.Move(0, 1));
     ASSERT_EQ(h.pages->outOfMoves.size(), 1u);
     EXPECT_EQ(h.pages->outOfMoves.back(), LevelFailedType::NoColorMatch);
+}
+
+TEST(PlayLevel, ShufflingABoxLeavesItsMatchCheckToTheEndOfTheShuffle) {
+    // A run already in the box must not clear before the shuffle has reordered it.
+    std::string level = LevelJson(1, 0, {{1, 3}, {2, 3}}, {{{"1", "1", "1", "2", "-1"}}, {{"2", "2", "-1", "-1", "-1"}}});
+    BoardHarness h(HarnessOptions(LevelsJson(level)));
+    ASSERT_TRUE(h.EnterLevel());
+    int shuffles = 0;
+    BoardHooks::Of(h.app).shuffleBox = [&shuffles](BlockController&) { ++shuffles; };
+    h.Box(0).ApplyOnSuffle();
+    h.Step(60);
+    EXPECT_EQ(shuffles, 1);
+    EXPECT_THAT(h.Colors(0), ElementsAre(1, 1, 1, 2));
+    EXPECT_EQ(GameManager::BlockScore(), 6);
+    EXPECT_FALSE(h.Box(0).IsBusy());
 }
 
 TEST(PlayLevel, ErrorDuringMatchResolutionIsLoggedAndFreesTheBox) {

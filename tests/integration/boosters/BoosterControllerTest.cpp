@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/BoosterRecolor.h"
@@ -72,6 +73,16 @@ TEST_F(BoosterBoard, RegistersTheFourBoostersAndKeysStockByName) {
     // Rewards grant through the framework once it is installed.
     BoosterRewardHooks::IncrementBooster(BoosterType::Undo, 2);
     EXPECT_EQ(Stock(BoosterType::Undo), 6);
+}
+
+TEST_F(BoosterBoard, TheDeveloperNextLevelJumpUnlocksTheBoostersDueThere) {
+    Start(ShuffleLevel(), 6);
+    ASSERT_FALSE(Settings(BoosterType::Shuffle)->IsUnlocked());
+    h->objects.levelManager->NextLevelDev();  // to level 7, the shuffle's unlock level
+    EXPECT_EQ(GameManager::LevelIndex(), 7);
+    EXPECT_TRUE(Settings(BoosterType::Shuffle)->IsUnlocked());
+    EXPECT_FALSE(Settings(BoosterType::Recolor)->IsUnlocked());
+    EXPECT_EQ(Stock(BoosterType::Shuffle), 0);  // unlocked, not granted
 }
 
 TEST_F(BoosterBoard, SelectionTogglesAndSwitchesWithoutCharging) {
@@ -298,6 +309,23 @@ TEST_F(BoosterBoard, GrantUnlocksALockedBooster) {
     EXPECT_THAT(unlocked, ElementsAre(BoosterType::Recolor));
     EXPECT_EQ(Stock(BoosterType::Recolor), 3);
     EXPECT_TRUE(Settings(BoosterType::Recolor)->IsUnlocked());
+
+    // A large grant (server amounts are outside input) stops at the largest stock.
+    Own(BoosterType::Undo, std::numeric_limits<int>::max() - 1);
+    BoosterController::IncrementBooster(BoosterType::Undo, 5);
+    EXPECT_EQ(Stock(BoosterType::Undo), std::numeric_limits<int>::max());
+}
+
+TEST_F(BoosterBoard, UnlockedNotificationsComeInDatabaseOrder) {
+    Start(ShuffleLevel());
+    for (BoosterType type : kAllBoosterTypes) Own(type, 1);
+    std::vector<BoosterType> notified;
+    engine::ScopedConnection c = BoosterController::Unlocked.Subscribe([&](BoosterType t) { notified.push_back(t); });
+    BoosterController::Instance->ShowUnlockedTutorials();
+    EXPECT_TRUE(notified.empty());  // one frame later
+    h->Step(2);
+    // The first unlocked tutorial runs and the rest queue, so the bar's order decides.
+    EXPECT_THAT(notified, ElementsAre(BoosterType::Undo, BoosterType::Shuffle, BoosterType::Recolor, BoosterType::AddBox));
 }
 
 }  // namespace

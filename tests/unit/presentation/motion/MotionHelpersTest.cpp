@@ -190,6 +190,14 @@ TEST(LogoIntroAnimator, StagesTheGroupsAndRestoresTheLogoWhenDisabled) {
     logo.transform().SetLocalScale(2.0f);
     logo.SetActive(false);
     EXPECT_FLOAT_EQ(logo.transform().localScale().x, 0.7f);
+
+    // Shown again while a group settles: the settle of the old run must not carry over.
+    logo.SetActive(true);
+    t.Advance(0.55);  // sort peaked at 0.5 s and is settling
+    logo.SetActive(false);
+    logo.SetActive(true);
+    t.Advance(0.1);
+    EXPECT_EQ(sort->localScale().x, 0);  // the new run starts it at 0.2 s
 }
 
 class ConfettiManagerTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/presentation/BlockAnimationController.h"
 #include "src/presentation/BlockSortManager.h"
 #include "tests/integration/board/BoardHarness.h"
 
@@ -92,6 +93,22 @@ TEST(BlockSortManager, LowersBoxesAShuffleCannotChangeOnceAndRestoresThem) {
     EXPECT_TRUE(GameManager::BlockSortOrderList.empty());
     EXPECT_EQ(h.Box(1).BoxSprite()->sortingOrder(), 0);
     EXPECT_EQ(h.Box(2).BlockAt(1)->BlockSprite()->sortingOrder(), 0);
+}
+
+TEST(ShuffleAnimation, ReorderedBlocksKeepTheirCoversInTheBoxModel) {
+    std::string level = LevelJson(1, 0, {{0, 2}, {1, 2}}, {{{"0h", "1", "0", "1h"}}, {{"-1", "-1", "-1", "-1"}}});
+    BoardHarness h(HarnessOptions(LevelsJson(level)));
+    ASSERT_TRUE(h.EnterLevel());
+    BlockController& box = h.Box(0);
+    bool done = false;
+    box.AnimationController().OnShuffleAnim([&done] { done = true; });
+    ASSERT_TRUE(h.StepUntil([&] { return done; }, 120));
+    ASSERT_EQ(box.totalStackChild(), 4);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(box.Data().BlockColorsIndex()[p], box.BlockAt(p)->Index()) << "position " << p;
+        EXPECT_EQ(box.Data().State().IsHidden(p), box.BlockAt(p)->IsInvisible()) << "position " << p;
+    }
+    EXPECT_EQ(box.Data().State().HiddenCount(), 2);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Camera.h"
+#include "engine/render/ProceduralSprites.h"
+#include "src/boosters/BoosterController.h"
+#include "src/presentation/motion/ConfettiManager.h"
 #include "src/progression/lives/LivesSystem.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockData.h"
@@ -177,10 +180,11 @@ TEST_F(LevelFlowTest, ContinueOfferOneCoinShortLeavesForTheShop) {
 
 TEST_F(LevelFlowTest, NoColorMatchOfferRecoloursTheBoardWithoutTouchingTheMoves) {
     int recolours = 0;
+    const engine::Sprite boosterIcon = engine::ProceduralSprites::Icon(engine::IconShape::Star, 32);
     ContinueOnFailedPopup::recolorBoard = [&] { ++recolours; };
-    ContinueOnFailedPopup::recolorBoosterIcon = [] { return std::string("recolorBooster"); };
+    ContinueOnFailedPopup::recolorBoosterIcon = [&] { return std::optional<engine::Sprite>(boosterIcon); };
     LoseToTheOffer(LevelFailedType::NoColorMatch);
-    EXPECT_EQ(Offer().currentPopupData->icon, "recolorBooster");
+    EXPECT_EQ(Offer().icon->sprite(), boosterIcon);
     CoinManager::SetGoldCoin(1000);
     const int moves = GameManager::MovesScore();
     Offer().onPurchase->Press();
@@ -189,6 +193,33 @@ TEST_F(LevelFlowTest, NoColorMatchOfferRecoloursTheBoardWithoutTouchingTheMoves)
     EXPECT_EQ(GameManager::MovesScore(), moves);
     EXPECT_EQ(CoinManager::GoldCoin(), 1000 - Offer().database.Find(LevelFailedType::NoColorMatch)->coins);
     EXPECT_TRUE(UIController::IsPageDisplayed<LevelPanel>());
+}
+
+// With the game's own recolor booster: the offer shows its icon, and paying recolours the board
+// while the booster's stock stays as it was. The out-of-moves offer keeps the page's own icon.
+TEST_F(LevelFlowTest, NoColorMatchOfferUsesTheGamesRecolorBooster) {
+    std::shared_ptr<BoosterSettings> recolor = BoosterController::GetBoosterSettings(BoosterType::Recolor);
+    ASSERT_TRUE(recolor);
+    LoseToTheOffer(LevelFailedType::NoColorMatch);
+    EXPECT_EQ(Offer().icon->sprite(), recolor->Icon());
+    auto colours = [] {
+        std::vector<int> all;
+        for (auto& box : GameManager::BlockControllers)
+            for (int colour : box->Data().BlockColorsIndex()) all.push_back(colour);
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<int> before = colours();
+    const int stock = recolor->Save();
+    CoinManager::SetGoldCoin(1000);
+    Offer().onPurchase->Press();
+    game.StepSeconds(1.5);
+    EXPECT_NE(colours(), before);
+    EXPECT_EQ(recolor->Save(), stock);
+    EXPECT_EQ(CoinManager::GoldCoin(), 1000 - Offer().database.Find(LevelFailedType::NoColorMatch)->coins);
+
+    Offer().SetData(LevelFailedType::NoMoves);
+    EXPECT_NE(Offer().icon->sprite(), recolor->Icon());
 }
 
 TEST_F(LevelFlowTest, BackKeyRulesOfTheFailureSequence) {
@@ -216,7 +247,7 @@ TEST_F(LevelFlowTest, QuittingALevelCountsAsFailingIt) {
     BackHandler::BackEvent();
     game.Step(3);
     ASSERT_TRUE(UIController::IsPageDisplayed<QuitLevelPopup>());
-    UIController::GetPage<QuitLevelPopup>()->onConfirmButton->Press();
+    UIController::GetPage<QuitLevelPopup>()->onQuitLevel->Press();
     game.StepUntil([] { return UIController::IsPageDisplayed<LevelFailedPopup>(); }, 1.0);
     EXPECT_EQ(LivesSystem::Lives(), lives);  // the life taken at the start stays spent
     auto* failed = UIController::GetPage<LevelFailedPopup>();
@@ -245,7 +276,7 @@ TEST_F(LevelFlowTest, ALifeIsSpentPerLevelStartAndComesBackOnTheWallClock) {
     game.clock->AdvanceSeconds(LivesSystem::OneLifeSpan().TotalSeconds() + 1);
     BackHandler::BackEvent();
     game.Step(3);
-    UIController::GetPage<QuitLevelPopup>()->onConfirmButton->Press();
+    UIController::GetPage<QuitLevelPopup>()->onQuitLevel->Press();
     game.StepUntil([] { return UIController::IsPageDisplayed<LevelFailedPopup>(); }, 1.0);
     UIController::GetPage<LevelFailedPopup>()->onCloseButton->Press();
     game.StepUntil([] { return UIController::IsPageDisplayed<HomePanel>(); }, 1.0);
@@ -343,6 +374,31 @@ TEST_F(LevelFlowTest, LevelButtonBurstsAroundTheButton) {
     EXPECT_GT(burst.particleCount(), first);
     game.StepSeconds(1.5);
     EXPECT_EQ(burst.particleCount(), 0);
+}
+
+// The win as the top bar declares it: the first sound at once, the confetti with the second
+// half a second later, and the confetti gone when the panel closes.
+TEST_F(LevelFlowTest, WinConfettiPlaysOverTheWinPanel) {
+    game.StartLevel();
+    engine::GameObject* holder = FlowGame::PageObject("ConfettiManager");
+    ASSERT_NE(holder, nullptr);
+    auto* confetti = holder->GetComponent<ConfettiManager>();
+    ASSERT_TRUE(confetti && confetti->winEffect);
+    engine::ParticleSystem& effect = *confetti->winEffect;
+    game.Audio().ClearRecords();
+    UIController::ShowPage<LevelCompletePanel>();
+    EventManager::OpenLevelComplete.Raise();
+    EXPECT_EQ(game.Sounds(), std::vector<std::string>{"win1"});
+    EXPECT_FALSE(effect.gameObject().activeInHierarchy());
+
+    game.StepSeconds(0.6);
+    EXPECT_EQ(game.Sounds(), (std::vector<std::string>{"win1", "win2"}));
+    EXPECT_TRUE(effect.gameObject().activeInHierarchy());
+    EXPECT_GT(effect.particleCount(), 0);
+
+    UIController::GetPage<LevelCompletePanel>()->continueButton->Press();
+    game.Step(2);
+    EXPECT_FALSE(effect.gameObject().activeInHierarchy());
 }
 
 TEST_F(LevelFlowTest, WinPanelClosesByItselfAfterItsDelay) {
