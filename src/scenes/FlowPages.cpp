@@ -75,6 +75,23 @@ void BuildHomeWallet(HomePanel& page, engine::Transform& pageRoot) {
         engine::Text& timer = UiKit::Label("LivesTimer", page.LivesBoxButton->transform(), "Full!", 30, {30, 0},
                                            {140, 90}, "#FFFFFF", true);
         indicator.livesTimer = &timer;
+        // In the count's place while lives are infinite.
+        engine::Text& infinite = UiKit::Label("InfiniteSymbol", page.LivesBoxButton->transform(), "\u221E", 56,
+                                              {0, 0}, {70, 90}, "#FFFFFF", true);
+        ui::Rect(infinite).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {70, 90});
+        infinite.gameObject().SetActive(false);
+        indicator.infiniteSymbol = &infinite.gameObject();
+        // A "+" on the box's corner while a life is on its way: tapping offers more.
+        engine::UIImage& add = ui::CreateImage("AddLivesIcon", page.LivesBoxButton->transform(), Hex("#22C55E"),
+                                               engine::ProceduralSprites::Circle(64));
+        ui::Rect(add).Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {44, 44});
+        add.SetRaycastTarget(false);
+        engine::UIImage& plus = ui::CreateImage("Plus", add.transform(), Hex("#FFFFFF"),
+                                                engine::ProceduralSprites::Icon(engine::IconShape::Plus, 48));
+        ui::Rect(plus).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 30});
+        plus.SetRaycastTarget(false);
+        add.gameObject().SetActive(false);
+        indicator.addLivesIcon = &add.gameObject();
     }
 }
 
