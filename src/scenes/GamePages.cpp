@@ -2,6 +2,7 @@
 
 #include "engine/world/ParticleSystem.h"
 #include "src/presentation/motion/ConfettiManager.h"
+#include "src/presentation/motion/LogoIntroAnimator.h"
 #include "src/scenes/FlowPages.h"
 #include "src/scenes/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
@@ -50,6 +51,24 @@ engine::ParticleSystem& LevelButtonBurst(engine::Transform& levelButton) {
     burst.sprite = engine::ProceduralSprites::SoftDot();
     burst.SetSortingOrder(UiKit::PopupSortingOrder / 2);
     return burst;
+}
+
+// The logo over the home screen: a soft backdrop and the two words, which zoom in one after
+// the other each time the home screen shows.
+void BuildHomeLogo(engine::Transform& root) {
+    engine::RectTransform& logo = ui::CreateRect("Logo", &root);
+    logo.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {900, 300});
+    engine::UIImage& backdrop = ui::CreateImage("Background", logo, Hex("#2A4470"),
+                                                engine::ProceduralSprites::RoundedRect(96, 96, 40));
+    backdrop.SetType(engine::ImageType::Sliced);
+    backdrop.SetRaycastTarget(false);
+    ui::Rect(backdrop).Stretch();
+    engine::Text& first = UiKit::Label("Kelvado", logo, "Kelvado", 104, {0, 60}, {860, 130}, "#F8FAFC", true);
+    engine::Text& second = UiKit::Label("Puzzle", logo, "Puzzle", 84, {0, -70}, {860, 110}, "#FACC15", true);
+    auto& intro = logo.gameObject().AddComponent<LogoIntroAnimator>();
+    intro.background = &ui::Rect(backdrop);
+    intro.sortGroup = &ui::Rect(first);
+    intro.matchGroup = &ui::Rect(second);
 }
 
 // The win confetti: pieces of four colours bursting out of the middle of the screen, falling
@@ -103,7 +122,7 @@ void BuildHomePanel(engine::Transform& controller) {
                                                "#64748B", "#FFFFFF", 34);
     page.topBar = &ui::Rect(topBar);
 
-    UiKit::Label("Title", root, "Kelvado Puzzle", 96, {0, 300}, {1000, 160}, "#F8FAFC", true);
+    BuildHomeLogo(root);
 
     engine::Button& play = UiKit::RoundedButton("LevelButton", root, "Level 1", {0, 0}, {620, 180});
     ui::Rect(play).Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, HomePanel::LevelButtonHiddenY}, {620, 180});
