@@ -66,19 +66,25 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
     return rb | (g << 8) | (outA << 24);
 }
 
-// Narrows [lo, hi) to the steps i where 0 <= f0 + k * i < 1.
+// Keeps [lo, hi) to the pixel offsets i whose coordinate f0 + k * i lies in [0, 1): the quad's
+// near edge is inside, its far edge outside, so quads that share an edge cover each pixel on
+// it once. The bounds come from divisions that round, so a tolerance settles edges that run
+// through pixel centres (as the slices of a 9-slice image on a half-pixel scale do) the same
+// way for both quads.
 inline void Narrow(float f0, float k, float& lo, float& hi) {
+    constexpr float kPixelTolerance = 1e-3f;  // in pixels, along the row
+    constexpr float kUnitTolerance = 1e-5f;   // in quad units, when the row runs along an edge
     if (k == 0) {
-        if (f0 < 0 || f0 >= 1) hi = lo;
+        if (f0 < -kUnitTolerance || f0 >= 1 - kUnitTolerance) hi = lo;
         return;
     }
-    float a = -f0 / k, b = (1 - f0) / k;
+    float a = -f0 / k, b = (1 - f0) / k;  // where the coordinate is 0 and 1
     if (k > 0) {
-        lo = std::max(lo, a);
-        hi = std::min(hi, b);
+        lo = std::max(lo, a - kPixelTolerance);
+        hi = std::min(hi, b - kPixelTolerance);
     } else {
-        lo = std::max(lo, b);
-        hi = std::min(hi, a);
+        lo = std::max(lo, b + kPixelTolerance);
+        hi = std::min(hi, a + kPixelTolerance);
     }
 }
 

@@ -47,6 +47,31 @@ TEST_F(DrawFixture, CameraCanvasesInterleaveWithSpritesBySortingOrder) {
     EXPECT_EQ(Centre(), (Rgba8{0, 255, 0, 255}));
 }
 
+// A translucent 9-slice panel blends each pixel of its straight parts once: its slices meet
+// without overlapping, also where a scaled canvas puts their edges through pixel centres.
+TEST_F(DrawFixture, TranslucentSlicedPanelsHaveNoSeams) {
+    Canvas& canvas = ui::CreateCanvas("Main");
+    ui::AddScaler(canvas, {400, 400}, 0);  // half a pixel per canvas unit
+    UIImage& panel =
+        ui::CreateImage("Panel", canvas.transform(), {1, 1, 1, 0.5f}, ProceduralSprites::RoundedRect(96, 96, 32));
+    panel.SetType(ImageType::Sliced);
+    for (float offset : {0.0f, 1.0f, 3.0f}) {
+        for (float width : {250.0f, 301.0f, 322.0f}) {
+            ui::Rect(panel).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {offset, offset}, {width, 141});
+            ui.Step();
+            const int level = screen.At(100, 100).r;
+            const float left = 100 + offset / 2 - width / 4, right = 100 + offset / 2 + width / 4;
+            auto sweep = [&](int y, float from, float to) {
+                for (int x = static_cast<int>(from) + 1; x < static_cast<int>(to) - 1; ++x)
+                    ASSERT_EQ(screen.At(x, y).r, level) << x << "," << y << " offset " << offset << " width " << width;
+            };
+            // The corner rows between the corners, and the middle rows across the whole width.
+            for (int y : {67, 72, 77}) sweep(y, left + 17, right - 17);
+            for (int y : {90, 100, 110}) sweep(y, left, right);
+        }
+    }
+}
+
 TEST_F(DrawFixture, OverlaysDrawAboveTheQueueAndGroupsFadeThem) {
     Canvas& world = ui::CreateCanvas("Main", camera);
     world.SetSortingOrder(32000);
