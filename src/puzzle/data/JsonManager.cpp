@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -29,7 +32,14 @@ engine::Resources* ResourcesService() {
 // The parsed level list, or why there is none.
 struct LevelList {
     LevelStoreStatus status;
-    std::vector<AllItems> records;
+    std::shared_ptr<const std::vector<AllItems>> records = std::make_shared<std::vector<AllItems>>();
+};
+
+// The level list as last parsed in this app, with the text it came from: the packaged list
+// does not change while the game runs, and parsing it is most of a level start's cost.
+struct ParsedLevelList {
+    std::string text;
+    std::shared_ptr<const std::vector<AllItems>> records;
 };
 
 LevelList LoadLevelList() {
@@ -44,12 +54,19 @@ LevelList LoadLevelList() {
         list.status = Fail(LevelStoreError::AssetMissing, "the level list is missing");
         return list;
     }
+    engine::App* app = engine::App::TryCurrent();
+    ParsedLevelList* cached = app ? app->GetService<ParsedLevelList>() : nullptr;
+    if (cached && cached->text == *text) {
+        list.records = cached->records;
+        return list;
+    }
     auto parsed = JsonHelper::FromJson<AllItems>(*text);
     if (parsed.failed()) {
         list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error);
         return list;
     }
-    list.records = std::move(parsed.value);
+    list.records = std::make_shared<const std::vector<AllItems>>(std::move(parsed.value));
+    if (app) app->SetService(std::make_shared<ParsedLevelList>(ParsedLevelList{std::move(*text), list.records}));
     return list;
 }
 
@@ -116,7 +133,7 @@ std::optional<AllItems> JsonManager::ChooseLevel(const std::vector<AllItems>& re
 LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const std::function<void()>& onComplete) {
     LevelList list = LoadLevelList();
     if (!list.status.Ok()) return list.status;
-    std::optional<AllItems> chosen = ChooseLevel(list.records, levelIndex, engine::GameRandom());
+    std::optional<AllItems> chosen = ChooseLevel(*list.records, levelIndex, engine::GameRandom());
     if (!chosen) return Fail(LevelStoreError::NoRecord, "the level list holds no level");
 
     engine::DataDirectory* dir = Paths::DataDirectory();
@@ -134,7 +151,7 @@ LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const s
 
 bool JsonManager::IsAvailableInAllLevels(int levelIndex) {
     LevelList list = LoadLevelList();
-    return std::any_of(list.records.begin(), list.records.end(),
+    return std::any_of(list.records->begin(), list.records->end(),
                        [&](const AllItems& r) { return r.levelIndex == levelIndex; });
 }
 

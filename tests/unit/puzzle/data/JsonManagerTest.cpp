@@ -55,6 +55,20 @@ TEST_F(JsonManagerTest, AnAuthoredLevelIsWrittenUnchangedToBothFiles) {
     EXPECT_FALSE(JsonManager::IsAvailableInAllLevels(101));
 }
 
+// The parsed list is kept for the next level start, but never outlives a change of the text.
+TEST_F(JsonManagerTest, AChangedLevelListIsReadAfresh) {
+    ShipLevels(1, 10);
+    ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(5).Ok());
+    EXPECT_TRUE(JsonManager::IsAvailableInAllLevels(10));
+    ShipLevels(1, 3);
+    EXPECT_FALSE(JsonManager::IsAvailableInAllLevels(10));
+    std::vector<AllItems> moved = Levels(1, 3);
+    moved[1].levelMeta.levelConditions.totalMoves = 77;
+    WriteLevelList(JsonHelper::ToJson(moved, false));
+    ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(2).Ok());
+    EXPECT_EQ(CurrentFile().levelMeta.levelConditions.totalMoves, 77);
+}
+
 TEST_F(JsonManagerTest, PastTheLastLevelADrawnRecordIsWrittenUnderTheNewNumber) {
     ShipLevels(1, 100);
     ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(120).Ok());
