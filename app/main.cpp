@@ -143,18 +143,18 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // Waits for the next frame at about 60 per second (the window's vsync may pace it too) and
+    // returns the real time since the last one.
+    auto pacedFrame = [&last] {
+        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        auto now = Clock::now();
+        float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        return real;
+    };
     long long frame = 0;
     while (!app.quitRequested() && !gInterrupted && (!options.frames || frame < *options.frames)) {
-        float dt;
-        if (options.fixedDt) {
-            dt = static_cast<float>(*options.fixedDt);
-        } else {
-            // Pace at about 60 frames per second (the window's vsync may pace it too).
-            std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-            auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
+        float dt = options.fixedDt ? static_cast<float>(*options.fixedDt) : pacedFrame();
         if (runner) runner->RunDue();
         if (app.quitRequested()) break;
         app.Step(dt);
@@ -174,15 +174,12 @@ int main(int argc, char** argv) {
                          why.c_str());
             status = 1;
         }
-    // The quit callbacks may start an upload; frames keep running (paced as before) until it
-    // has finished, for at most two seconds.
+    // The quit callbacks may start an upload; frames keep running until it has finished, for at
+    // most two seconds. They are paced even with a fixed frame time, so the transfer gets real time.
     last = Clock::now();
     KelvadoPuzzle::QuitFrames::Run(app, [&] {
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-        auto now = Clock::now();
-        float dt = options.fixedDt ? static_cast<float>(*options.fixedDt) : std::chrono::duration<float>(now - last).count();
-        last = now;
-        return dt;
+        float real = pacedFrame();
+        return options.fixedDt ? static_cast<float>(*options.fixedDt) : real;
     });
     app.Shutdown();
     return status;

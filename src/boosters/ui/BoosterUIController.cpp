@@ -98,26 +98,23 @@ void BoosterUIController::PlayClaimSpark(BoosterType type) {
     if (BoosterUIBehavior* panel = GetPanel(type)) panel->PlayClaimSpark();
 }
 
-bool BoosterUIController::HasUnlockableBoosters() const {
+// The boosters (bar order) whose buttons are active and whose unlock level is the current one.
+std::vector<std::shared_ptr<BoosterSettings>> BoosterUIController::BoostersDueForUnlock() const {
     int level = GameManager::LevelIndex();
-    for (auto& item : _uiBehaviors) {
-        if (!item || !item->Behavior() || !item->Settings()) continue;
-        const BoosterSettings& s = *item->Settings();
-        if (item->Behavior()->IsActive() && s.unlockLevel != 0 && !s.IsUnlocked() && s.unlockLevel == level)
-            return true;
-    }
-    return false;
-}
-
-void BoosterUIController::UnlockBoosters() {
-    int level = GameManager::LevelIndex();
-    std::vector<std::shared_ptr<BoosterSettings>> list;
+    std::vector<std::shared_ptr<BoosterSettings>> due;
     for (auto& item : _uiBehaviors) {
         if (!item || !item->Behavior() || !item->Settings()) continue;
         const auto& s = item->Settings();
         if (item->Behavior()->IsActive() && s->unlockLevel != 0 && !s->IsUnlocked() && s->unlockLevel == level)
-            list.push_back(s);
+            due.push_back(s);
     }
+    return due;
+}
+
+bool BoosterUIController::HasUnlockableBoosters() const { return !BoostersDueForUnlock().empty(); }
+
+void BoosterUIController::UnlockBoosters() {
+    std::vector<std::shared_ptr<BoosterSettings>> list = BoostersDueForUnlock();
     if (!list.empty()) UIController::ShowPage<UnlockBoosterPopup>(list);
 }
 

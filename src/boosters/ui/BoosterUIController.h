@@ -48,6 +48,7 @@ protected:
     void Update() override;
 
 private:
+    std::vector<std::shared_ptr<BoosterSettings>> BoostersDueForUnlock() const;
     std::vector<engine::Ref<BoosterUIBehavior>> _uiBehaviors;
     engine::Tween _tween;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/util/Random.h"
 #include "engine/world/Animator.h"
 #include "src/progression/coins/CoinManager.h"
@@ -50,11 +51,7 @@ engine::Transform* CoinUIController::SpawnParent() const {
     return centerSpawnPoint ? centerSpawnPoint->parent() : &transform();
 }
 
-float CoinUIController::RandomRange(float low, float high) {
-    static engine::Random fallback(0xC01Dull);
-    engine::Random* random = app().GetService<engine::Random>();
-    return (random ? *random : fallback).Range(low, high);
-}
+float CoinUIController::RandomRange(float low, float high) { return engine::GameRandom().Range(low, high); }
 
 void CoinUIController::SpawnCoinsWithDelay(int coinAmount) {
     engine::Sequence master = engine::Tween::Sequence();

@@ -2,56 +2,12 @@
 // state dumps it writes: the home screen after start-up, and the level screen after tapping
 // play on the home screen and in the level preview.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include <nlohmann/json.hpp>
+#include "tests/e2e/game/GameProcess.h"
 
 namespace {
 
 using nlohmann::json;
-
-struct GameRun : ::testing::Test {
-    std::string dir;
-
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kelvado-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    // Exit status of the game run with the script's text.
-    int Run(const std::string& scriptText, const std::string& extra = "") {
-        std::ofstream(dir + "/script.json") << scriptText;
-        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + dir +
-                              "/data' --script '" + dir + "/script.json' --dump-state '" + dir + "/end.json' " + extra +
-                              " 2> '" + dir + "/stderr.txt'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    json Read(const std::string& name) const {
-        std::ifstream in(dir + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return json::parse(text.str(), nullptr, false);
-    }
-    std::string Stderr() const {
-        std::ifstream in(dir + "/stderr.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
+using GameRun = game_process::GameProcess;
 
 bool HasButton(const json& dump, const std::string& path, bool active) {
     for (const json& b : dump["buttons"])

@@ -7,18 +7,12 @@
 // Every shipped level is played by default (under a minute of a debug build: the headless game
 // draws only for screenshots); KELVADO_REPLAY_LEVELS=N plays levels 1..N for a quicker look.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "src/puzzle/data/LevelGoals.h"
+#include "tests/e2e/game/GameProcess.h"
 #include "tools/levels/core/LevelFiles.h"
 #include "tools/levels/core/ReplayScript.h"
 
@@ -35,34 +29,7 @@ int LevelsToReplay(int available) {
     return std::clamp(std::atoi(text), 1, available);
 }
 
-struct LevelReplay : ::testing::Test {
-    std::string dir;
-
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kelvado-replay-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    int RunGame(const std::string& script) {
-        std::ofstream(dir + "/script.json") << script;
-        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + dir +
-                              "/data' --script '" + dir + "/script.json' --dump-state '" + dir + "/end.json' 2> '" + dir +
-                              "/stderr.txt'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    json ReadJson(const std::string& name) const {
-        std::ifstream in(dir + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return json::parse(text.str(), nullptr, false);
-    }
-};
+using LevelReplay = game_process::GameProcess;
 
 TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     auto levels = LoadLevelList(kLevels);
@@ -77,13 +44,13 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     ReplayTiming timing;
     ReplayScript script = MakeReplayScript(levels.value, solutions.value, count, timing, dir + "/won-", milestones.value);
     ASSERT_TRUE(script.error.empty()) << script.error;
-    int status = RunGame(script.text);
+    int status = Run(script.text);
 
-    json end = ReadJson("end.json");
+    json end = Read("end.json");
     ASSERT_FALSE(end.is_discarded());
     // Each won level's dump shows the completion page over an empty board.
     for (int n = 1; n <= count; ++n) {
-        json won = ReadJson("won-" + std::to_string(n) + ".json");
+        json won = Read("won-" + std::to_string(n) + ".json");
         ASSERT_FALSE(won.is_discarded()) << "no dump after level " << n;
         EXPECT_EQ(won["pages"], json::array({"LevelPanel", "LevelCompletePanel"})) << "level " << n << " was not won";
         EXPECT_EQ(won["prefs"]["LevelIndex"], n + 1) << "level " << n;

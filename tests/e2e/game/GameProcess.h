@@ -1,0 +1,56 @@
+#pragma once
+// A run of the real game executable (KELVADO_GAME_EXE) headless with a fixed frame time and an
+// automation script, in a temporary folder that holds the data directory, the script, the
+// dumps it writes and the run's standard error.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game_process {
+
+struct GameProcess : ::testing::Test {
+    std::string dir;
+
+    void SetUp() override {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kelvado-game-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    // Exit status of the game run with the script's text; the final state goes to end.json.
+    int Run(const std::string& scriptText, const std::string& extra = "") {
+        std::ofstream(dir + "/script.json") << scriptText;
+        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + dir +
+                              "/data' --script '" + dir + "/script.json' --dump-state '" + dir + "/end.json' " + extra +
+                              " 2> '" + dir + "/stderr.txt'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // A JSON file of the run's folder, discarded when missing or unreadable.
+    nlohmann::json Read(const std::string& name) const {
+        return nlohmann::json::parse(Text(name), nullptr, false);
+    }
+    std::string Stderr() const { return Text("stderr.txt"); }
+
+private:
+    std::string Text(const std::string& name) const {
+        std::ifstream in(dir + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+}  // namespace game_process
