@@ -1,4 +1,5 @@
 #include "engine/core/App.h"
+#include "engine/core/TypeName.h"
 
 #include <algorithm>
 #include <exception>
@@ -59,6 +60,11 @@ App& App::Current() {
 }
 
 App* App::TryCurrent() { return gCurrent; }
+
+void App::ReportMissingService(const std::type_info& type) {
+    if (!_missingServicesReported.insert(std::type_index(type)).second) return;
+    Log::Warning("No {0} is registered; the calls that need it are skipped", TypeName(type));
+}
 
 // --- scenes ---------------------------------------------------------------------------------
 

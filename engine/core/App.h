@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -87,7 +88,12 @@ public:
     RoutineScheduler& routines() { return *_routines; }
     Templates& templates() { return *_templates; }
 
-    // Services the platform modules provide (preference store, web requests, ...).
+    // Services: the platform modules' (preference store, web requests, ...) and the seams
+    // through which a lower layer of the game reaches a higher one. A seam is a small interface
+    // the lower layer declares; the composition root registers the higher layer's implementation
+    // here, so every App brings its own. `GetService` is for optional lookups; seams are read
+    // with `UseService` (or `engine::UseService<T>()`), which logs once per App and type when
+    // nothing is registered.
     template <class T>
     void SetService(std::shared_ptr<T> service) { _services[std::type_index(typeid(T))] = std::move(service); }
     template <class T>
@@ -95,6 +101,15 @@ public:
         auto it = _services.find(std::type_index(typeid(T)));
         return it == _services.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
     }
+    template <class T>
+    T* UseService() {
+        if (T* service = GetService<T>()) return service;
+        ReportMissingService(typeid(T));
+        return nullptr;
+    }
+    // Drops a service (a registration made by a scene that is going away).
+    template <class T>
+    void RemoveService() { _services.erase(std::type_index(typeid(T))); }
 
     // While a build runs, creation and enable callbacks wait until the outermost build ends,
     // so builders can set fields first. Scenes and templates are built this way.
@@ -132,6 +147,7 @@ private:
         std::function<void()> fn;
     };
 
+    void ReportMissingService(const std::type_info& type);
     void EndBuild();
     void RunPendingCreation();
     void ComponentAdded(Component& c);
@@ -172,6 +188,7 @@ private:
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<Templates> _templates;
     std::map<std::type_index, std::any> _services;
+    std::set<std::type_index> _missingServicesReported;
 
     int _screenWidth = 540, _screenHeight = 960;
     bool _inFrame = false;
@@ -187,6 +204,14 @@ void App::ForEachObject(F&& f) {
         for (std::size_t i = 0; i < scene->_objects.size(); ++i)
             if (f(*scene->_objects[i])) return;
     }
+}
+
+// The seam T of the current App: nullptr when there is no App, or (logged once) when the
+// composition root registered none.
+template <class T>
+T* UseService() {
+    App* app = App::TryCurrent();
+    return app ? app->UseService<T>() : nullptr;
 }
 
 }  // namespace engine

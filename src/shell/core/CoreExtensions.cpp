@@ -3,8 +3,6 @@
 #include "engine/ui/Button.h"
 #include "src/presentation/motion/ButtonScaler.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,17 +10,11 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
+#include "engine/core/TypeName.h"
 
 namespace KelvadoPuzzle {
 
-std::string TypeDisplayName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
+std::string TypeDisplayName(const std::type_info& type) { return engine::ShortTypeName(type); }
 
 std::string CoreExtensions::ToHex(engine::Color color) {
     auto channel = [](float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };

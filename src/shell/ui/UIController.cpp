@@ -1,11 +1,7 @@
 #include "src/shell/ui/UIController.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -15,20 +11,6 @@ namespace KelvadoPuzzle {
 std::vector<engine::Ref<UIPage>> UIController::pages;
 std::map<std::type_index, engine::Ref<UIPage>> UIController::pagesLink;
 std::map<std::string, std::type_index, std::less<>> UIController::typesByName;
-
-namespace {
-
-// "KelvadoPuzzle::HomePanel" -> "HomePanel".
-std::string ShortClassName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-}  // namespace
 
 void UIController::ClearRegistry() {
     pages.clear();
@@ -49,11 +31,11 @@ void UIController::Init() {
             engine::Log::Error(
                 "[UI Controller] Page {0} is already added to the Popup Utils. Please remove the duplicate object to "
                 "resolve this issue.",
-                ShortClassName(typeid(*page)));
+                engine::ShortTypeName(typeid(*page)));
             continue;
         }
         pagesLink.emplace(type, engine::Ref<UIPage>(page));
-        typesByName.emplace(ShortClassName(typeid(*page)), type);
+        typesByName.emplace(engine::ShortTypeName(typeid(*page)), type);
         pages.emplace_back(page);
         page->Init();
     }
