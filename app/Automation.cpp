@@ -276,6 +276,7 @@ json DumpState(engine::App& app) {
     json state;
     state["frame"] = app.time().frameCount();
     state["time"] = app.time().realtimeSinceStartup();
+    state["wallClockMs"] = (app.wallClock().UtcNowTicks() - engine::kUnixEpochTicks) / (engine::kTicksPerSecond / 1000);
     state["scene"] = app.HasActiveScene() ? app.GetActiveScene().name() : std::string();
     state["gameMode"] = KelvadoPuzzle::ToString(KelvadoPuzzle::GameManager::GetGameMode());
     state["prefs"] = PrefsJson(app);

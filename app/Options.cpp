@@ -11,6 +11,9 @@ bool ParseNumber(const std::string& text, T& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// 9999-12-31 23:59:59 UTC, the last second dates can hold.
+constexpr long long kLastWallClockSecond = 253'402'300'799;
+
 }  // namespace
 
 std::string UsageText() {
@@ -21,6 +24,8 @@ std::string UsageText() {
            "  --fixed-dt S        advance game and real time by S seconds every frame\n"
            "  --data-dir D        keep saves and settings in D (default: $XDG_DATA_HOME/kelvado-puzzle)\n"
            "  --seed N            seed of the game's random source\n"
+           "  --wall-clock T      start the game's wall clock at Unix time T (seconds, UTC); it then\n"
+           "                      advances with the frames (by S per frame with --fixed-dt)\n"
            "  --script FILE       play the timed actions of FILE (see docs/automation.md)\n"
            "  --screenshot PNG    write a screenshot when the run ends\n"
            "  --dump-state JSON   write the game state when the run ends\n"
@@ -63,6 +68,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) break;
             if (!ParseNumber(v, n)) { result.error = "--seed needs a whole number, got '" + v + "'"; break; }
             o.seed = n;
+        } else if (a == "--wall-clock") {
+            long long t = 0;
+            if (!value(v)) break;
+            if (!ParseNumber(v, t) || t < 0 || t > kLastWallClockSecond) {
+                result.error = "--wall-clock needs Unix seconds from 0 to " + std::to_string(kLastWallClockSecond) +
+                               ", got '" + v + "'";
+                break;
+            }
+            o.wallClock = t;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
         } else if (a == "--script") {

@@ -14,6 +14,7 @@ struct Options {
     std::optional<double> fixedDt;        // every frame advances game and real time by this
     std::string dataDir;                  // empty: the default persistent data directory
     std::optional<unsigned long long> seed;
+    std::optional<long long> wallClock;   // Unix seconds the game's wall clock starts at
     std::string screenshot;               // PNG written at exit
     std::string dumpState;                // JSON written at exit
     std::string script;                   // timed actions

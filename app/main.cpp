@@ -2,15 +2,14 @@
 // window or the offscreen renderer, input, audio, the platform services), registers the game's
 // scenes and runs the frame loop until the game quits or the frame budget is spent.
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "app/Automation.h"
+#include "app/FrameClock.h"
 #include "app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/App.h"
@@ -87,6 +86,8 @@ int main(int argc, char** argv) {
 
     engine::App app;
     app.SetScreenSize(kScreenWidth, kScreenHeight);
+    kelvado_app::FrameClock clock(options.fixedDt, options.wallClock);
+    if (auto wallClock = clock.wallClock()) app.SetWallClock(wallClock);
     try {
         engine::PlatformSetup setup;
         setup.dataDir = options.dataDir;
@@ -141,23 +142,12 @@ int main(int argc, char** argv) {
     std::optional<kelvado_app::ScriptRunner> runner;
     if (script) runner.emplace(std::move(*script), context);
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    // Waits for the next frame at about 60 per second (the window's vsync may pace it too) and
-    // returns the real time since the last one.
-    auto pacedFrame = [&last] {
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-        auto now = Clock::now();
-        float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        return real;
-    };
     long long frame = 0;
+    clock.RestartPacing();
     while (!app.quitRequested() && !gInterrupted && (!options.frames || frame < *options.frames)) {
-        float dt = options.fixedDt ? static_cast<float>(*options.fixedDt) : pacedFrame();
         if (runner) runner->RunDue();
         if (app.quitRequested()) break;
-        app.Step(dt);
+        app.Step(clock.NextFrame());
         ++frame;
     }
 
@@ -176,11 +166,8 @@ int main(int argc, char** argv) {
         }
     // The quit callbacks may start an upload; frames keep running until it has finished, for at
     // most two seconds. They are paced even with a fixed frame time, so the transfer gets real time.
-    last = Clock::now();
-    KelvadoPuzzle::QuitFrames::Run(app, [&] {
-        float real = pacedFrame();
-        return options.fixedDt ? static_cast<float>(*options.fixedDt) : real;
-    });
+    clock.RestartPacing();
+    KelvadoPuzzle::QuitFrames::Run(app, [&] { return clock.NextQuitFrame(); });
     app.Shutdown();
     return status;
 }

@@ -76,7 +76,7 @@ bool LaunchDetached(const std::string& program, const std::string& url) {
     return true;
 }
 
-Application::Application() {
+Application::Application(std::function<double()> secondsNow) : _secondsNow(std::move(secondsNow)) {
     _urlLauncher = [](const std::string& url) { return LaunchDetached("xdg-open", url); };
 }
 
@@ -93,8 +93,8 @@ bool Application::OpenUrl(const std::string& url) {
 }
 
 NetworkReachability Application::InternetReachability() {
-    auto now = std::chrono::steady_clock::now();
-    if (!_reachabilityKnown || now - _reachabilityCheckedAt >= std::chrono::seconds(1)) {
+    const double now = _secondsNow ? _secondsNow() : 0;
+    if (!_reachabilityKnown || !_secondsNow || now - _reachabilityCheckedAt >= 1.0) {
         _reachability = ReachabilityOf(ListInterfaceAddresses());
         _reachabilityCheckedAt = now;
         _reachabilityKnown = true;

@@ -3,7 +3,6 @@
 // identifier, whether it runs on a development host, opening an address in the browser, and
 // whether any network is reachable. One instance, owned by the app.
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,7 +26,9 @@ class Application {
 public:
     static constexpr const char* DefaultIdentifier = "com.kelvado.puzzle";
 
-    Application();
+    // `secondsNow` is the clock that ages the reachability answer (the app passes its real time
+    // since start); without one the answer is not reused.
+    explicit Application(std::function<double()> secondsNow = {});
 
     // The application (package) identifier; stable across runs.
     const std::string& Identifier() const { return _identifier; }
@@ -51,8 +52,8 @@ public:
     // Replaces the launcher (tests use one that records the URL instead of opening a browser).
     void SetUrlLauncher(UrlLauncher launcher) { _urlLauncher = std::move(launcher); }
 
-    // Whether any network is reachable; the answer is reused for one second so it can be asked
-    // every frame.
+    // Whether any network is reachable; the answer is reused for one second of the clock given
+    // at construction so it can be asked every frame.
     NetworkReachability InternetReachability();
 
 private:
@@ -60,7 +61,8 @@ private:
     bool _developmentHost = !IsAndroid();
     UrlLauncher _urlLauncher;
     NetworkReachability _reachability = NetworkReachability::NotReachable;
-    std::chrono::steady_clock::time_point _reachabilityCheckedAt;
+    std::function<double()> _secondsNow;
+    double _reachabilityCheckedAt = 0;
     bool _reachabilityKnown = false;
 };
 

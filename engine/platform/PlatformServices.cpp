@@ -19,6 +19,9 @@ struct LogFileService {
     ~LogFileService() { Log::RemoveSink(sink); }
 };
 
+// The seed of an app's random source when nothing installed one.
+constexpr std::uint64_t kUnsetGameSeed = 1;
+
 }  // namespace
 
 void InstallPlatformServices(App& app, const PlatformSetup& setup) {
@@ -33,8 +36,11 @@ void InstallPlatformServices(App& app, const PlatformSetup& setup) {
         }
     }
 
-    auto prefs = std::make_shared<Prefs>(setup.inMemoryPrefs ? Prefs::InMemory()
-                                                              : Prefs::OpenFile(dataDir->Join(SqlitePrefsBackend::DefaultFileName)));
+    // The clock is read only while the store opens, so the app outlives its use.
+    auto appClock = [&app] { return app.wallClock().UnixSecondsNow(); };
+    auto prefs = std::make_shared<Prefs>(
+        setup.inMemoryPrefs ? Prefs::InMemory()
+                            : Prefs::OpenFile(dataDir->Join(SqlitePrefsBackend::DefaultFileName), appClock));
     app.SetService(prefs);
     // The store must be on disk before the process can be suspended or end.
     app.ApplicationPaused.Subscribe([prefs](bool paused) {
@@ -44,7 +50,7 @@ void InstallPlatformServices(App& app, const PlatformSetup& setup) {
 
     app.SetService(std::make_shared<Resources>(setup.resourcesRoot.empty() ? Resources::DefaultRoot()
                                                                             : setup.resourcesRoot));
-    app.SetService(std::make_shared<Application>());
+    app.SetService(std::make_shared<Application>([&app] { return app.time().realtimeSinceStartup(); }));
 
     auto web = std::make_shared<WebRequestManager>();
     app.SetService(web);
@@ -55,10 +61,11 @@ void InstallPlatformServices(App& app, const PlatformSetup& setup) {
 }
 
 Random& GameRandom() {
-    App* app = App::TryCurrent();
-    if (Random* random = app ? app->GetService<Random>() : nullptr) return *random;
-    static Random fallback;
-    return fallback;
+    App& app = App::Current();
+    if (Random* random = app.GetService<Random>()) return *random;
+    auto seeded = std::make_shared<Random>(kUnsetGameSeed);
+    app.SetService(seeded);
+    return *seeded;
 }
 
 }  // namespace engine

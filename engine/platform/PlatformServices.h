@@ -23,8 +23,9 @@ struct PlatformSetup {
 // Throws IoError when the data directory cannot be created.
 void InstallPlatformServices(App& app, const PlatformSetup& setup);
 
-// The current app's seedable random source, so that game choices replay with --seed; code run
-// without one (unit tests of single parts) gets a process-wide fallback source.
+// The current app's seedable random source, so that game choices replay with --seed. An app
+// without the platform services (unit tests of single parts) gets a source with a fixed seed on
+// first use, kept as its service, so such runs are reproducible too. There must be an app.
 Random& GameRandom();
 
 }  // namespace engine

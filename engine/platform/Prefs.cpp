@@ -18,7 +18,11 @@ Prefs& Prefs::operator=(Prefs&&) noexcept = default;
 
 Prefs Prefs::InMemory() { return Prefs(std::make_unique<MemoryPrefsBackend>()); }
 
-Prefs Prefs::OpenFile(const std::string& path) { return Prefs(SqlitePrefsBackend::Open(path)); }
+Prefs Prefs::OpenFile(const std::string& path, std::function<std::int64_t()> unixSecondsNow) {
+    SqlitePrefsOptions options;
+    options.unixSecondsNow = std::move(unixSecondsNow);
+    return Prefs(SqlitePrefsBackend::Open(path, std::move(options)));
+}
 
 std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = _values.find(key);

@@ -5,6 +5,7 @@
 // all-or-nothing. Single-threaded: use it from the main thread.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,8 +56,9 @@ public:
 
     // A store that keeps its entries only in memory (tests, tools).
     static Prefs InMemory();
-    // The desktop store: an SQLite file at `path` (see SqlitePrefsBackend).
-    static Prefs OpenFile(const std::string& path);
+    // The desktop store: an SQLite file at `path` (see SqlitePrefsBackend); `unixSecondsNow`
+    // names a file set aside (empty: the machine's clock).
+    static Prefs OpenFile(const std::string& path, std::function<std::int64_t()> unixSecondsNow = {});
 
     // A missing key, or a key holding another type, yields the default; nothing is written.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;

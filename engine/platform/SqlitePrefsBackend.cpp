@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 
 namespace engine {
 namespace {
@@ -60,8 +61,8 @@ void PrepareOwnerOnlyFiles(const std::string& path) {
     }
 }
 
-std::string UtcTimestamp() {
-    std::time_t now = std::time(nullptr);
+std::string UtcTimestamp(std::int64_t unixSeconds) {
+    std::time_t now = static_cast<std::time_t>(unixSeconds);
     std::tm utc {};
     ::gmtime_r(&now, &utc);
     char text[32];
@@ -77,13 +78,13 @@ bool IsCorruption(int code) {
 }  // namespace
 
 std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(std::string path, SqlitePrefsOptions options) {
-    std::unique_ptr<SqlitePrefsBackend> backend(new SqlitePrefsBackend(std::move(path), options));
+    std::unique_ptr<SqlitePrefsBackend> backend(new SqlitePrefsBackend(std::move(path), std::move(options)));
     backend->OpenOrRecover();
     return backend;
 }
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path, SqlitePrefsOptions options)
-    : _path(std::move(path)), _options(options) {}
+    : _path(std::move(path)), _options(std::move(options)) {}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { Close(); }
 
@@ -186,8 +187,10 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::ReadEntries() {
 }
 
 void SqlitePrefsBackend::MoveAside() {
-    std::string aside = _path + ".corrupt-" + UtcTimestamp();
-    for (int n = 2; FileExists(aside); ++n) aside = _path + ".corrupt-" + UtcTimestamp() + "-" + std::to_string(n);
+    const std::string stamp =
+        UtcTimestamp(_options.unixSecondsNow ? _options.unixSecondsNow() : SystemWallClock().UnixSecondsNow());
+    std::string aside = _path + ".corrupt-" + stamp;
+    for (int n = 2; FileExists(aside); ++n) aside = _path + ".corrupt-" + stamp + "-" + std::to_string(n);
     if (::rename(_path.c_str(), aside.c_str()) != 0) {
         Log::Error("Prefs: cannot move the unreadable file '{0}' aside: {1}", _path, std::strerror(errno));
         return;

@@ -8,6 +8,8 @@
 // empty; nothing is deleted. Other open failures (e.g. locked by another process) leave the file
 // alone: the store starts empty and every Save fails with an error line.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,9 @@ namespace engine {
 struct SqlitePrefsOptions {
     // How long a Save waits for another connection's lock before failing.
     int busyTimeoutMs = 2000;
+    // The time (Unix seconds) that names a file set aside; read only while opening. Empty: the
+    // machine's clock. The app passes its wall clock.
+    std::function<std::int64_t()> unixSecondsNow = {};
 };
 
 class SqlitePrefsBackend : public IPrefsBackend {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 #include <cstdio>
 
 namespace engine {
@@ -88,12 +87,6 @@ std::int64_t DateTime::ToUnixSeconds() const {
 
 std::int64_t DateTime::ToUnixMilliseconds() const {
     return _ticks / TimeSpan::TicksPerMillisecond - UnixEpochTicks / TimeSpan::TicksPerMillisecond;
-}
-
-DateTime DateTime::SystemUtcNow() {
-    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
-    return DateTime(UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 
 int DateTime::Year() const { return PartsFromTicks(_ticks).year; }

@@ -41,9 +41,6 @@ public:
     std::int64_t ToUnixSeconds() const;
     std::int64_t ToUnixMilliseconds() const;
 
-    // The machine clock in UTC. Game code takes "now" from the engine's injected clock instead.
-    static DateTime SystemUtcNow();
-
     constexpr std::int64_t Ticks() const { return _ticks; }
     constexpr DateTimeKind Kind() const { return _kind; }
     bool IsZero() const { return _ticks == 0; }

@@ -5,9 +5,6 @@
 
 namespace Kelvado::OnlineSdk {
 
-std::int64_t Utility::GetCurTimeStamp() {
-    if (engine::App* app = engine::App::TryCurrent()) return app->wallClock().UnixSecondsNow();
-    return engine::SystemWallClock().UnixSecondsNow();
-}
+std::int64_t Utility::GetCurTimeStamp() { return engine::App::Current().wallClock().UnixSecondsNow(); }
 
 }  // namespace Kelvado::OnlineSdk

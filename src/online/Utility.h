@@ -8,7 +8,7 @@ namespace Kelvado::OnlineSdk {
 
 class Utility {
 public:
-    // Whole Unix seconds (UTC) from the app's wall clock (the system clock when no app runs).
+    // Whole Unix seconds (UTC) from the app's wall clock; an app must be running.
     // Kept in 64 bits so it does not wrap in 2038; until then its digits are those of the
     // 32-bit count.
     static std::int64_t GetCurTimeStamp();

@@ -48,9 +48,7 @@ void InstallHooks() {
 }  // namespace
 
 engine::DateTime LivesSystem::Now() {
-    engine::App* app = engine::App::TryCurrent();
-    std::int64_t ticks = app ? app->wallClock().UtcNowTicks() : engine::DateTime::SystemUtcNow().Ticks();
-    return engine::DateTime(ticks, engine::DateTimeKind::Utc);
+    return engine::DateTime(engine::App::Current().wallClock().UtcNowTicks(), engine::DateTimeKind::Utc);
 }
 
 void LivesSystem::Init(const LivesData& livesData) {
@@ -87,11 +85,7 @@ void LivesSystem::Init(const LivesData& livesData) {
 }
 
 void LivesSystem::RestoreFromRecord(const LivesSave& record) {
-    engine::App* app = engine::App::TryCurrent();
-    engine::SystemTimeZone systemZone;
-    std::unique_ptr<engine::TimeZone> clockZone;
-    if (app) clockZone = std::make_unique<engine::WallClockTimeZone>(app->wallClock());
-    const engine::TimeZone& zone = clockZone ? *clockZone : static_cast<const engine::TimeZone&>(systemZone);
+    const engine::WallClockTimeZone zone(engine::App::Current().wallClock());
     const engine::DateTime now = Now();
 
     SetLives(ClampLives(record.LivesCount));
@@ -204,11 +198,7 @@ void LivesSystem::UpdateStatus() {
 }
 
 LivesSave LivesSystem::BuildSave() {
-    engine::App* app = engine::App::TryCurrent();
-    engine::SystemTimeZone systemZone;
-    std::unique_ptr<engine::TimeZone> clockZone;
-    if (app) clockZone = std::make_unique<engine::WallClockTimeZone>(app->wallClock());
-    const engine::TimeZone& zone = clockZone ? *clockZone : static_cast<const engine::TimeZone&>(systemZone);
+    const engine::WallClockTimeZone zone(engine::App::Current().wallClock());
 
     LivesSave save;
     save.LivesCount = _status.LivesCount;

@@ -30,10 +30,13 @@ struct GameProcess : ::testing::Test {
         std::filesystem::remove_all(dir, ignored);
     }
     // Exit status of the game run with the script's text; the final state goes to end.json.
-    int Run(const std::string& scriptText, const std::string& extra = "") {
-        std::ofstream(dir + "/script.json") << scriptText;
-        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + dir +
-                              "/data' --script '" + dir + "/script.json' --dump-state '" + dir + "/end.json' " + extra +
+    // With a sub-folder name the run keeps its data directory, script and end.json there.
+    int Run(const std::string& scriptText, const std::string& extra = "", const std::string& folder = "") {
+        const std::string at = folder.empty() ? dir : dir + "/" + folder;
+        std::filesystem::create_directories(at);
+        std::ofstream(at + "/script.json") << scriptText;
+        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + at +
+                              "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + extra +
                               " 2> '" + dir + "/stderr.txt'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -43,8 +46,7 @@ struct GameProcess : ::testing::Test {
         return nlohmann::json::parse(Text(name), nullptr, false);
     }
     std::string Stderr() const { return Text("stderr.txt"); }
-
-private:
+    // A file of the run's folder as it is on disk.
     std::string Text(const std::string& name) const {
         std::ifstream in(dir + "/" + name);
         std::stringstream text;

@@ -8,7 +8,8 @@ namespace {
 
 TEST(Options, AutomationOptionsAreRead) {
     auto r = ParseOptions({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--data-dir", "/tmp/d",
-                           "--seed", "7", "--script", "s.json", "--screenshot", "a.png", "--dump-state", "b.json"});
+                           "--seed", "7", "--script", "s.json", "--screenshot", "a.png", "--dump-state", "b.json",
+                           "--wall-clock", "1767225600"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -18,6 +19,8 @@ TEST(Options, AutomationOptionsAreRead) {
     EXPECT_EQ(r.options.script, "s.json");
     EXPECT_EQ(r.options.screenshot, "a.png");
     EXPECT_EQ(r.options.dumpState, "b.json");
+    EXPECT_EQ(r.options.wallClock, 1767225600);
+    EXPECT_FALSE(ParseOptions({}).options.wallClock);
 }
 
 TEST(Options, BadInputIsAClearError) {
@@ -30,6 +33,9 @@ TEST(Options, BadInputIsAClearError) {
         {{"--frames", "-1"}, "--frames needs a whole number"},
         {{"--fixed-dt", "0"}, "--fixed-dt needs seconds"},
         {{"--fixed-dt", "abc"}, "--fixed-dt needs seconds"},
+        {{"--wall-clock", "-5"}, "--wall-clock needs Unix seconds"},
+        {{"--wall-clock", "1.5"}, "--wall-clock needs Unix seconds"},
+        {{"--wall-clock", "253402300800"}, "--wall-clock needs Unix seconds"},
         {{"--wat"}, "unknown option '--wat'"},
     };
     for (const auto& c : cases) {

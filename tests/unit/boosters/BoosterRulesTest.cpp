@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/BoosterDatabase.h"
@@ -187,6 +188,7 @@ namespace KelvadoPuzzle {
 namespace {
 
 TEST(BoosterFlyIn, FirstFourIconsAroundTheSpawnPointTheRestWithinOneUnit) {
+    engine::App app;  // the later offsets come from the app's random source
     EXPECT_EQ(BoosterController::SpawnOffset(0), engine::Vec3(0, 1, 0));
     EXPECT_EQ(BoosterController::SpawnOffset(1), engine::Vec3(-1, 0, 0));
     EXPECT_EQ(BoosterController::SpawnOffset(2), engine::Vec3(1, 0, 0));

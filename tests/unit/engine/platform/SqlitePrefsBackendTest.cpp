@@ -139,14 +139,14 @@ TEST_F(SqlitePrefsTest, ACorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         std::ofstream(path + "-wal", std::ios::binary) << "a log that belongs to the bad file";
     }
     LogCapture log;
-    auto backend = SqlitePrefsBackend::Open(path);
+    // 2026-01-01 00:00:00 UTC: the name comes from the given clock, not the machine's.
+    auto backend = SqlitePrefsBackend::Open(path, {.unixSecondsNow = [] { return std::int64_t{1767225600}; }});
     std::string aside = backend->MovedAsidePath();
     Prefs prefs(std::move(backend));
 
     EXPECT_TRUE(prefs.Keys().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "moved it to"));
-    ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(aside.rfind(path + ".corrupt-", 0), 0u) << aside;
+    EXPECT_EQ(aside, path + ".corrupt-20260101T000000Z");
     std::ifstream in(aside, std::ios::binary);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "this is not an SQLite database, just some text that happens to be here");
