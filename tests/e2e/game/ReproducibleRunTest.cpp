@@ -25,7 +25,8 @@ std::string Script(const std::string& folder) {
         {"at": 8.0, "quit": true}]})";
 }
 
-// Unix seconds of a saved local date (DateTime binary form, local kind) in a zone at UTC.
+// Unix seconds of a saved local date: the binary form of a local date keeps the UTC ticks below
+// its two kind bits.
 double UnixSecondsOfLocalBinary(std::int64_t binary) {
     constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
     std::int64_t ticks = binary & ((std::int64_t{1} << 62) - 1);
@@ -35,7 +36,7 @@ double UnixSecondsOfLocalBinary(std::int64_t binary) {
 struct ReproducibleRun : game_process::GameProcess {
     void SetUp() override {
         GameProcess::SetUp();
-        // The simulated clock's local time is UTC unless TZ names a zone.
+        // The simulated clock's local time is UTC unless TZ names a zone; the runs leave it unset.
         ::unsetenv("TZ");
     }
     int RunIn(const std::string& folder) {
