@@ -100,7 +100,7 @@ void BuildContinueOnFailedPopup(engine::Transform& controller) {
     auto& page = root.gameObject().AddComponent<ContinueOnFailedPopup>();
     UiKit::Backdrop(root).SetInteractable(false);  // a tap beside the offer does nothing
     engine::UIImage& card = UiKit::Card(root, {900, 900});
-    page.slideTarget = &ui::Rect(card);
+    page.animSlide = MoveAnimation(&ui::Rect(card), MoveAnimation::Travel::ParentHeight);
     page.title = &UiKit::Label("Title", card.transform(), "", 72, {0, 330}, {800, 110}, "#0F172A", true);
     engine::UIImage& icon = ui::CreateImage("Icon", card.transform(), Hex("#3B82F6"),
                                             engine::ProceduralSprites::Icon(engine::IconShape::Plus, 128));
@@ -160,7 +160,7 @@ void BuildSettingPopup(engine::Transform& controller) {
     auto& page = root.gameObject().AddComponent<SettingPopup>();
     UiKit::Backdrop(root).SetInteractable(false);
     engine::UIImage& card = UiKit::Card(root, {880, 1180});
-    page.animPopup = &card.transform();
+    page.animPopup = ScaleAnimation(&card.transform());
     UiKit::Label("Header", card.transform(), "Settings", 72, {0, 500}, {800, 110}, "#0F172A", true);
     auto& toggles = card.gameObject().AddComponent<SettingTogglesManager>();
     toggles.soundToggleSprites = Switch(card.transform(), "Sound", "Sound", 330);

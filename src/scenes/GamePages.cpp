@@ -258,7 +258,7 @@ void BuildQuitPopups(engine::Transform& controller) {
         page.onBackButton = popup.backdrop;
         page.onCloseButton = popup.close;
         page.onQuitLevel = popup.confirm;
-        page.animTarget = popup.card;
+        page.animPopup = ScaleAnimation(popup.card);
     }
     {
         CardPopup popup = BuildCardPopup(controller, "QuitGamePopup", "Quit Game?", "Come back soon!", "Quit");
@@ -266,7 +266,7 @@ void BuildQuitPopups(engine::Transform& controller) {
         page.appQuitBack = popup.backdrop;
         page.appQuitClose = popup.close;
         page.appQuit = popup.confirm;
-        page.animTarget = popup.card;
+        page.animPopup = ScaleAnimation(popup.card);
     }
 }
 
@@ -278,7 +278,7 @@ void BuildPopups(engine::Transform& controller) {
         page.onBackButton = popup.backdrop;
         page.onCloseButton = popup.close;
         page.playLevel = popup.confirm;
-        page.animTarget = popup.card;
+        page.animPopup = ScaleAnimation(popup.card);
         engine::Text *blocks = nullptr, *locks = nullptr, *hidden = nullptr;
         page.blockObject = &GoalRow(*popup.card, "BlockGoal", "Blocks", -260, &blocks);
         page.lockObject = &GoalRow(*popup.card, "LockGoal", "Locks", 0, &locks);
@@ -302,7 +302,7 @@ void BuildPopups(engine::Transform& controller) {
         banner.SetType(engine::ImageType::Sliced);
         ui::Rect(banner).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 260});
         UiKit::Label("Text", banner.transform(), "Out of Moves!", 88, {0, 0}, {900, 200}, "#FFFFFF", true);
-        page.slideTarget = &ui::Rect(banner);
+        page.animSlide = MoveAnimation(&ui::Rect(banner), MoveAnimation::Travel::ParentHeight);
     }
     BuildContinueOnFailedPopup(controller);
     {
@@ -312,7 +312,7 @@ void BuildPopups(engine::Transform& controller) {
         page.headerFailedText = popup.header;
         page.onCloseButton = popup.close;
         page.onTryAgain = popup.confirm;
-        page.animTarget = popup.card;
+        page.animPopup = ScaleAnimation(popup.card);
         page.blockFailedObject = &GoalRow(*popup.card, "BlockGoal", "Blocks left", -260);
         page.lockFailedObject = &GoalRow(*popup.card, "LockGoal", "Locks left", 0);
         page.invisibleFailedObject = &GoalRow(*popup.card, "HiddenGoal", "Hidden left", 260);
@@ -340,7 +340,7 @@ void BuildPopups(engine::Transform& controller) {
         page.onBackButton = popup.backdrop;
         page.onCloseButton = popup.close;
         page.onContinueButton = popup.confirm;
-        page.animPopup = popup.card;
+        page.animPopup = ScaleAnimation(popup.card);
         page.successErrorDatabase = SuccessErrorDatabase::Load();
     }
 }

@@ -8,24 +8,10 @@
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
 
 namespace KelvadoPuzzle {
-
-void BoosterPopupBase::PlayShowAnimation() {
-    if (animTarget) PageAnimations::ScaleIn(*animTarget);
-}
-
-void BoosterPopupBase::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    if (animTarget) PageAnimations::ScaleOut(*animTarget, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
-}
-
-void BoosterPopupBase::StopAnimations() {
-    if (animTarget) PageAnimations::Kill(*animTarget);
-}
 
 // --- guide ---
 

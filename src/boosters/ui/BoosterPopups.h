@@ -16,15 +16,7 @@ namespace KelvadoPuzzle {
 
 using BoosterSettingsRef = std::shared_ptr<BoosterSettings>;
 
-class BoosterPopupBase : public UIPage {
-public:
-    engine::Ref<engine::Transform> animTarget;
-    void PlayShowAnimation() override;
-    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
-    void StopAnimations() override;
-};
-
-class BoosterGuidePopUp : public BoosterPopupBase, public IPageWithData<BoosterSettingsRef> {
+class BoosterGuidePopUp : public UIPage, public IPageWithData<BoosterSettingsRef> {
 public:
     engine::Ref<engine::UIImage> icon;
     engine::Ref<engine::Text> title, description;
@@ -43,7 +35,7 @@ private:
     BoosterSettingsRef _settings;
 };
 
-class BoosterPurchasePopup : public BoosterPopupBase, public IPageWithData<BoosterSettingsRef> {
+class BoosterPurchasePopup : public UIPage, public IPageWithData<BoosterSettingsRef> {
 public:
     engine::Ref<engine::UIImage> icon;
     engine::Ref<engine::Text> title, description, coins, noOfBuy;
@@ -58,7 +50,7 @@ private:
     BoosterSettingsRef _settings;
 };
 
-class UnlockBoosterPopup : public BoosterPopupBase, public IPageWithData<std::vector<BoosterSettingsRef>> {
+class UnlockBoosterPopup : public UIPage, public IPageWithData<std::vector<BoosterSettingsRef>> {
 public:
     engine::Ref<engine::UIImage> unlockedIcon;
     engine::Ref<engine::Text> unlockedTitle, unlockedDescription, noOfClaim;

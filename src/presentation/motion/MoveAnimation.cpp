@@ -8,7 +8,7 @@
 
 namespace KelvadoPuzzle {
 
-MoveAnimation::MoveAnimation(engine::Ref<engine::Transform> t) : transform(std::move(t)) {
+MoveAnimation::MoveAnimation(engine::Ref<engine::Transform> t, Travel travel) : transform(std::move(t)), travel(travel) {
     if (transform) originalPosition = transform->localPosition();
 }
 
@@ -24,6 +24,23 @@ float MoveAnimation::OffScreenY(const engine::Transform& element) {
     return rootHeight / 2 + rect->rect().height / 2;
 }
 
+float MoveAnimation::AboveY(const engine::RectTransform& rect) const {
+    if (travel == Travel::ParentHeight) return originalPosition.y + rect.ParentRect().height;
+    return OffScreenY(rect);
+}
+
+float MoveAnimation::BelowY() const {
+    const engine::RectTransform* rect = engine::RectTransform::From(transform.Get());
+    if (travel == Travel::ParentHeight) return originalPosition.y - (rect ? rect->ParentRect().height : 0);
+    return -OffScreenY(*transform);
+}
+
+// Cut into a running slide, the element is between places: keep the place it belongs at.
+void MoveAnimation::RememberPlace() {
+    if (moveTween.IsActive()) moveTween.Kill();
+    else originalPosition = transform->localPosition();
+}
+
 void MoveAnimation::Show(float duration, float /*yDirection*/, float delay, engine::Ease easeType,
                          std::function<void()> onCompleted) {
     if (!transform) {
@@ -31,12 +48,11 @@ void MoveAnimation::Show(float duration, float /*yDirection*/, float delay, engi
         if (onCompleted) onCompleted();
         return;
     }
-    // Cut into a running slide, the element is between places: keep the place it belongs at.
-    if (moveTween.IsActive()) moveTween.Kill();
-    else originalPosition = transform->localPosition();
-    if (engine::RectTransform::From(transform.Get())) {
+    _pendingHide.Drop();
+    RememberPlace();
+    if (const engine::RectTransform* rect = engine::RectTransform::From(transform.Get())) {
         engine::Vec3 start = originalPosition;
-        start.y = OffScreenY(*transform);
+        start.y = AboveY(*rect);
         transform->SetLocalPosition(start);
     }
     moveTween = engine::Tween::LocalMoveY(transform, originalPosition.y, duration)
@@ -53,21 +69,23 @@ void MoveAnimation::Hide(float duration, float delay, std::function<void()> onCo
         if (onCompleted) onCompleted();
         return;
     }
-    // Cut into a running slide, the element is between places: keep the place it belongs at.
-    if (moveTween.IsActive()) moveTween.Kill();
-    else originalPosition = transform->localPosition();
-    const float targetY = -OffScreenY(*transform);
-    engine::Ref<engine::Transform> target = transform;
-    const engine::Vec3 home = originalPosition;
-    moveTween = engine::Tween::LocalMoveY(transform, targetY, duration)
+    RememberPlace();  // a hide in flight completes here
+    // Ended or cut short, the element goes back in place for the next show.
+    auto backInPlace = [target = transform, home = originalPosition,
+                        done = _pendingHide.Arm(std::move(onCompleted))] {
+        if (target) target->SetLocalPosition(home);
+        done();
+    };
+    moveTween = engine::Tween::LocalMoveY(transform, BelowY(), duration)
                     .SetEase(engine::Ease::InBack)
                     .SetDelay(delay)
-                    .OnComplete([target, home, done = std::move(onCompleted)] {
-                        if (target) target->SetLocalPosition(home);
-                        if (done) done();
-                    });
+                    .OnComplete(backInPlace)
+                    .OnKill(backInPlace);
 }
 
-void MoveAnimation::KillAll() { moveTween.Kill(); }
+void MoveAnimation::KillAll() {
+    moveTween.Kill();
+    _pendingHide.Finish();
+}
 
 }  // namespace KelvadoPuzzle

@@ -13,9 +13,8 @@ void ScaleAnimation::Show(float duration, float scaleMultiplier, float delay, en
         if (onCompleted) onCompleted();
         return;
     }
+    _pendingHide.Drop();
     scaleTween.Kill();
-    if (_pendingHide) *_pendingHide = {};  // superseded
-    _pendingHide.reset();
     transform->SetLocalScale(scaleMultiplier);
     scaleTween = engine::Tween::Scale(transform, 1.0f, duration)
                      .SetEase(easeType)
@@ -31,21 +30,18 @@ void ScaleAnimation::Hide(float duration, float delay, std::function<void()> onC
         if (onCompleted) onCompleted();
         return;
     }
-    scaleTween.Kill();
-    if (_pendingHide) *_pendingHide = {};  // superseded
-    _pendingHide = std::make_shared<std::function<void()>>(std::move(onCompleted));
+    scaleTween.Kill();  // a hide in flight completes here
+    std::function<void()> finish = _pendingHide.Arm(std::move(onCompleted));
     scaleTween = engine::Tween::Scale(transform, 1.0f, duration)
                      .SetEase(engine::Ease::OutBack)
                      .SetDelay(delay)
-                     .OnComplete([pending = _pendingHide] {
-                         if (auto done = std::exchange(*pending, {})) done();
-                     });
+                     .OnComplete(finish)
+                     .OnKill(finish);
 }
 
 void ScaleAnimation::KillAll() {
     scaleTween.Kill();
-    if (auto pending = std::exchange(_pendingHide, nullptr))
-        if (auto done = std::exchange(*pending, {})) done();
+    _pendingHide.Finish();  // also when the tween was already dropped without its kill callback
 }
 
 }  // namespace KelvadoPuzzle

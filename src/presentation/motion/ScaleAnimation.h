@@ -1,14 +1,13 @@
 #pragma once
 // The pop-in of dialogs: the element starts a little larger (or smaller) and settles to its
-// normal size. One running tween per element; a new Show or Hide replaces it (a replaced
-// Hide's completion is dropped), while KillAll still completes a Hide in flight, because
-// pages mark themselves hidden in that completion.
+// normal size. One running tween per element; a new Show or Hide replaces it. A Hide completes
+// once even when it is cut short; a Show that replaces it drops it (HideCompletion).
 
 #include <functional>
-#include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "src/presentation/motion/HideCompletion.h"
 
 namespace KelvadoPuzzle {
 
@@ -38,7 +37,7 @@ public:
 private:
     engine::Ref<engine::Transform> transform;
     engine::Tween scaleTween;
-    std::shared_ptr<std::function<void()>> _pendingHide;  // the running Hide's completion
+    HideCompletion _pendingHide;
 };
 
 // Logged when a motion helper has no transform.

@@ -48,19 +48,20 @@ void NoMoreLivesPopup::SetRefillerData() {
 }
 
 void NoMoreLivesPopup::PlayShowAnimation() {
-    animPopup.ShowPopup();
+    UIPage::PlayShowAnimation();
     StartClockAnimation();
     if (livesCoinText) livesCoinText->SetText(std::to_string(CoinManager::GoldCoin()));
 }
 
 void NoMoreLivesPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
     StopClockAnimation();
-    animPopup.HidePopup(std::move(onAnimationComplete));
+    UIPage::PlayHideAnimation(std::move(onAnimationComplete));
 }
 
 void NoMoreLivesPopup::StopAnimations() {
     StopClockAnimation();
     LivesSystem::StopAllAnimation();
+    UIPage::StopAnimations();
 }
 
 void NoMoreLivesPopup::OnStatusChanged(const LivesStatus& status) {

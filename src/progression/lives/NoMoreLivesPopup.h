@@ -9,7 +9,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/presentation/motion/ScaleAnimation.h"
 #include "src/progression/lives/LivesStatus.h"
 #include "src/shell/ui/UIPage.h"
 
@@ -24,7 +23,6 @@ public:
 
     int refillCoins = 0;
     int freeLivesCount = 0;
-    ScaleAnimation animPopup;
     engine::Ref<engine::Text> refillCoinText, freeLives, livesTitle, livesCount, livesTimer, livesCoinText;
     engine::Ref<engine::Transform> livesWatchLine;
     engine::Ref<engine::Button> onBackButton, onCloseButton, onCoinBox, onRefillCoins;

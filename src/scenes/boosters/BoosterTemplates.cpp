@@ -149,7 +149,7 @@ void BuildBoosterPages(engine::Transform& controller) {
         page.title = &UiKit::Label("Title", card.transform(), "", 56, {80, 95}, {620, 70}, "#1F2937", true);
         page.description = &UiKit::Label("Description", card.transform(), "", 34, {80, 15}, {620, 90});
         page.onBackButton = &backdrop;
-        page.animTarget = &card.transform();
+        page.animPopup = ScaleAnimation(&card.transform());
         auto action = [&](const char* name, const char* label, const char* hex) {
             engine::Button& b = UiKit::RoundedButton(name, card.transform(), label, {80, -90}, {380, 90}, hex);
             b.gameObject().SetActive(false);
@@ -169,7 +169,7 @@ void BuildBoosterPages(engine::Transform& controller) {
         page.title = popup.title;
         page.description = popup.description;
         page.onBackButton = popup.backdrop;
-        page.animTarget = &popup.card->transform();
+        page.animPopup = ScaleAnimation(&popup.card->transform());
         page.noOfBuy = &UiKit::Label("NoOfBuy", popup.card->transform(), "x3", 56, {0, -120}, {400, 80}, "#1F2937", true);
         engine::Button& buy = UiKit::RoundedButton("PurchaseButton", popup.card->transform(), "", {0, -300}, {460, 140});
         page.coins = &UiKit::Label("Coins", buy.transform(), "0", 52, {0, 0}, {420, 120}, "#FFFFFF", true);
@@ -183,7 +183,7 @@ void BuildBoosterPages(engine::Transform& controller) {
         page.unlockedIcon = popup.icon;
         page.unlockedTitle = popup.title;
         page.unlockedDescription = popup.description;
-        page.animTarget = &popup.card->transform();
+        page.animPopup = ScaleAnimation(&popup.card->transform());
         page.noOfClaim = &UiKit::Label("NoOfClaim", popup.card->transform(), "x3", 56, {0, -120}, {400, 80}, "#1F2937", true);
         page.onClaim = &UiKit::RoundedButton("ClaimButton", popup.card->transform(), "Claim", {0, -300}, {460, 140});
     }

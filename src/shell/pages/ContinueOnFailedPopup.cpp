@@ -6,7 +6,6 @@
 #include "src/progression/coins/CoinManager.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -44,17 +43,8 @@ void ContinueOnFailedPopup::SetData(LevelFailedType type) {
 
 void ContinueOnFailedPopup::PlayShowAnimation() {
     ShellHooks::PlaySound("levelFail");
-    if (slideTarget) PageAnimations::SlideIn(*slideTarget, 0.25f);
+    UIPage::PlayShowAnimation();
     if (coinBoxText) coinBoxText->SetText(std::to_string(CoinManager::GoldCoin()));
-}
-
-void ContinueOnFailedPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    if (slideTarget) PageAnimations::SlideOut(*slideTarget, 0.2f, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
-}
-
-void ContinueOnFailedPopup::StopAnimations() {
-    if (slideTarget) PageAnimations::Kill(*slideTarget);
 }
 
 void ContinueOnFailedPopup::OnPurchasePlayGame() {

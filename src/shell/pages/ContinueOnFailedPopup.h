@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/world/Sprite.h"
@@ -21,7 +20,6 @@ class ContinueOnFailedPopup : public UIPage, public IPageWithData<LevelFailedTyp
 public:
     static constexpr const char* ShopPopupClassName = "ShopPopup";
 
-    engine::Ref<engine::RectTransform> slideTarget;
     ContinuePopupDatabase database;
     engine::Ref<engine::UIImage> icon;
     engine::Ref<engine::Text> title, description, coins, coinBoxText;
@@ -37,8 +35,6 @@ public:
     void Init() override;
     void SetData(LevelFailedType type) override;
     void PlayShowAnimation() override;
-    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
-    void StopAnimations() override;
 
     void OnPurchasePlayGame();
     void OnCoinBox();

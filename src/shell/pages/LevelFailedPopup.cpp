@@ -6,7 +6,6 @@
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -32,12 +31,7 @@ void LevelFailedPopup::OnPageResume() {
 
 void LevelFailedPopup::PlayShowAnimation() {
     ShellHooks::PlaySound("levelFail");
-    if (animTarget) PageAnimations::ScaleIn(*animTarget);
-}
-
-void LevelFailedPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    if (animTarget) PageAnimations::ScaleOut(*animTarget, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
+    UIPage::PlayShowAnimation();
 }
 
 void LevelFailedPopup::TryAgainLevel() {

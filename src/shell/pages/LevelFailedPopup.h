@@ -13,14 +13,12 @@ class LevelFailedPopup : public UIPage {
 public:
     engine::Ref<engine::Text> headerFailedText;
     engine::Ref<engine::Button> onCloseButton, onTryAgain;
-    engine::Ref<engine::Transform> animTarget;
     // Shown for the goals not reached: blocks left, locked boxes left, hidden blocks left.
     engine::Ref<engine::GameObject> blockFailedObject, lockFailedObject, invisibleFailedObject;
 
     void Init() override;
     void OnPageResume() override;
     void PlayShowAnimation() override;
-    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
 
     void TryAgainLevel();
 };

@@ -6,7 +6,6 @@
 #include "src/puzzle/level/GameManager.h"
 #include "src/puzzle/level/LevelManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
 
@@ -43,15 +42,6 @@ void LevelPlayPopup::UpdatePopupUI() {
 }
 
 void LevelPlayPopup::OnDisable() { _goalLoaded.Disconnect(); }
-
-void LevelPlayPopup::PlayShowAnimation() {
-    if (animTarget) PageAnimations::ScaleIn(*animTarget);
-}
-
-void LevelPlayPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    if (animTarget) PageAnimations::ScaleOut(*animTarget, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
-}
 
 void LevelPlayPopup::PlayLevel() {
     ShellHooks::PlaySound("touch");

@@ -14,15 +14,12 @@ class LevelPlayPopup : public UIPage {
 public:
     engine::Ref<engine::Text> headerText;
     engine::Ref<engine::Button> onBackButton, onCloseButton, playLevel;
-    engine::Ref<engine::Transform> animTarget;
     // The goal rows: blocks to clear, locked boxes to open, hidden blocks to reveal.
     engine::Ref<engine::GameObject> blockObject, lockObject, invisibleObject;
     engine::Ref<engine::Text> blockScoreText, lockScoreText, invisibleScoreText;
 
     void Init() override;
     void OnPageResume() override;
-    void PlayShowAnimation() override;
-    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
 
     void PlayLevel();
     void UpdatePopupUI();

@@ -3,7 +3,6 @@
 #include "engine/tween/Tween.h"
 
 #include "src/shell/pages/ContinueOnFailedPopup.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -12,13 +11,13 @@ namespace KelvadoPuzzle {
 
 void OutOfMovesPopup::PlayShowAnimation() {
     ShellHooks::PlaySound("outOfMoveEnter");
-    if (!slideTarget) {
+    if (!animSlide.Transform()) {
         StartCoroutine(DelayedPopupSequence(this));
         return;
     }
-    PageAnimations::SlideIn(*slideTarget, 0.25f);
+    UIPage::PlayShowAnimation();
     engine::Ref<OutOfMovesPopup> self(this);
-    engine::Tween::DelayedCall(0.25f, [self] {
+    engine::Tween::DelayedCall(MoveAnimation::PopupShowDuration, [self] {
         if (self && self->gameObject().activeInHierarchy()) self->StartCoroutine(DelayedPopupSequence(self));
     }).SetTarget(*this);
 }
@@ -35,13 +34,13 @@ engine::Routine OutOfMovesPopup::DelayedPopupSequence(engine::Ref<OutOfMovesPopu
 
 void OutOfMovesPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
     ShellHooks::PlaySound("outOfMoveExit");
-    if (slideTarget) PageAnimations::SlideOut(*slideTarget, 0.2f, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
+    UIPage::PlayHideAnimation(std::move(onAnimationComplete));
 }
 
 void OutOfMovesPopup::StopAnimations() {
     engine::Tween::Kill(*this);
     StopAllCoroutines();
+    UIPage::StopAnimations();
 }
 
 }  // namespace KelvadoPuzzle

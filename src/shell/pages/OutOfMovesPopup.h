@@ -2,7 +2,6 @@
 // The out-of-moves banner: it slides in when the moves run out (or no move is left), stays for
 // a second, then makes way for the continue offer.
 
-#include "engine/ui/RectTransform.h"
 #include "src/puzzle/level/PageFramework.h"
 #include "src/shell/ui/UIPage.h"
 
@@ -12,7 +11,6 @@ class OutOfMovesPopup : public UIPage, public IPageWithData<LevelFailedType> {
 public:
     static constexpr double BannerSeconds = 1.0;
 
-    engine::Ref<engine::RectTransform> slideTarget;
     LevelFailedType levelFailedType = LevelFailedType::NoMoves;
 
     void Init() override {}

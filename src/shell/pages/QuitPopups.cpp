@@ -3,7 +3,6 @@
 #include "engine/core/App.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/LevelFailedPopup.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
@@ -16,15 +15,6 @@ void ConfirmPopupBase::WireButtons(engine::Button* background, engine::Button* c
     if (confirm) confirm->onClick.SetListener("Confirm.Confirm", [this] { OnConfirm(); });
     CoreExtensions::AddScaler(close, ButtonShape::Round);
     CoreExtensions::AddScaler(confirm, ButtonShape::Rectangle);
-}
-
-void ConfirmPopupBase::PlayShowAnimation() {
-    if (animTarget) PageAnimations::ScaleIn(*animTarget);
-}
-
-void ConfirmPopupBase::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    if (animTarget) PageAnimations::ScaleOut(*animTarget, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
 }
 
 void QuitLevelPopup::QuitLevel() {

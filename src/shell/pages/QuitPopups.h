@@ -7,14 +7,9 @@
 
 namespace KelvadoPuzzle {
 
-// Shared by both: a scale pop, and the background, close and confirm buttons of the page.
+// Shared by both: the background, close and confirm buttons of the page (both pop in with the
+// page's scale motion).
 class ConfirmPopupBase : public UIPage {
-public:
-    engine::Ref<engine::Transform> animTarget;
-
-    void PlayShowAnimation() override;
-    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
-
 protected:
     // Background → background click, close → back click, confirm → OnConfirm, with scalers.
     void WireButtons(engine::Button* background, engine::Button* close, engine::Button* confirm);

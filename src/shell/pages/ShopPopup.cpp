@@ -14,7 +14,7 @@ void ShopPopup::Init() {
 }
 
 void ShopPopup::PlayShowAnimation() {
-    animPopup.ShowPopup();
+    UIPage::PlayShowAnimation();
     _coinUpdated.Disconnect();
     _coinUpdated = CoinManager::UpdateCoin.Subscribe(*this, [this] { UpdateCoinText(); });
     UpdateCoinText();
@@ -23,10 +23,8 @@ void ShopPopup::PlayShowAnimation() {
 void ShopPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
     _coinUpdated.Disconnect();
     if (AudioManager* audio = AudioManager::Instance()) audio->StopSFX();
-    animPopup.HidePopup(std::move(onAnimationComplete));
+    UIPage::PlayHideAnimation(std::move(onAnimationComplete));
 }
-
-void ShopPopup::StopAnimations() { animPopup.KillAll(); }
 
 void ShopPopup::UpdateCoinText() {
     if (coinText) coinText->SetText(std::to_string(CoinManager::GoldCoin()));

@@ -9,14 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/presentation/motion/ScaleAnimation.h"
 #include "src/shell/ui/UIPage.h"
 
 namespace KelvadoPuzzle {
 
 class ShopPopup : public UIPage {
 public:
-    ScaleAnimation animPopup;
     engine::Ref<engine::RectTransform> content;  // where the store's items go
     engine::Ref<engine::Text> coinText;
     engine::Ref<engine::Button> onCloseButton;
@@ -24,7 +22,6 @@ public:
     void Init() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
-    void StopAnimations() override;
 
     void UpdateCoinText();
 

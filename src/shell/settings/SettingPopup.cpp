@@ -7,7 +7,6 @@
 #include "src/online/GoogleSdkRuntime.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/ShellHooks.h"
 
 namespace KelvadoPuzzle {
@@ -28,12 +27,7 @@ void SettingPopup::Init() {
 void SettingPopup::PlayShowAnimation() {
     if (privacyButton) privacyButton->gameObject().SetActive(false);
     if (privacySetting) privacySetting->gameObject().SetActive(false);
-    if (animPopup) PageAnimations::ScaleIn(*animPopup);
-}
-
-void SettingPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    if (animPopup) PageAnimations::ScaleOut(*animPopup, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
+    UIPage::PlayShowAnimation();
 }
 
 void SettingPopup::OnClickGiftCode() {

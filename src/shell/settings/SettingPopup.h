@@ -16,7 +16,6 @@ public:
     static constexpr const char* SignOutFailedText = "Sign out failed.";
     static constexpr const char* SwitchAccountFailedText = "Switch account failed.";
 
-    engine::Ref<engine::Transform> animPopup;
     // shareAppButton opens the gift codes, rateAppButton signs out, moreAppButton switches account.
     engine::Ref<engine::Button> onCloseButton, shareAppButton, rateAppButton, moreAppButton, privacyButton,
         privacySetting;
@@ -26,7 +25,6 @@ public:
 
     void Init() override;
     void PlayShowAnimation() override;
-    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
 
     void OnClickGiftCode();
     void OnClickSignOut();

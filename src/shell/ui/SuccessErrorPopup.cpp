@@ -7,7 +7,6 @@
 #include "engine/json/Json.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/ProceduralSprites.h"
-#include "src/shell/pages/PageAnimations.h"
 
 namespace KelvadoPuzzle {
 
@@ -57,15 +56,6 @@ void SuccessErrorPopup::SetData(ToasterData data) {
         if (auto shape = IconByName(it->sprite)) image->SetSprite(engine::ProceduralSprites::Icon(*shape, 128));
         else image->ClearSprite();
     }
-}
-
-void SuccessErrorPopup::PlayShowAnimation() {
-    if (animPopup) PageAnimations::ScaleIn(*animPopup);
-}
-
-void SuccessErrorPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    if (animPopup) PageAnimations::ScaleOut(*animPopup, std::move(onAnimationComplete));
-    else if (onAnimationComplete) onAnimationComplete();
 }
 
 }  // namespace KelvadoPuzzle

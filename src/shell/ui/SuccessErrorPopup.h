@@ -45,7 +45,6 @@ KELVADO_JSON_RECORD(SuccessErrorDatabase, JSON_FIELD(SuccessErrors));
 
 class SuccessErrorPopup : public UIPage, public IPageWithData<ToasterData> {
 public:
-    engine::Ref<engine::Transform> animPopup;
     engine::Ref<engine::Text> title, description;
     engine::Ref<engine::UIImage> image;
     engine::Ref<engine::Button> onBackButton, onCloseButton, onContinueButton;
@@ -53,8 +52,6 @@ public:
 
     void Init() override;
     void SetData(ToasterData data) override;
-    void PlayShowAnimation() override;
-    void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
 };
 
 }  // namespace KelvadoPuzzle

@@ -13,6 +13,22 @@ void UIPage::BackClick() {
 
 void UIPage::BackgroundClick() { BackHandler::BackEvent(); }
 
+void UIPage::PlayShowAnimation() {
+    if (animPopup.Transform()) animPopup.ShowPopup();
+    else if (animSlide.Transform()) animSlide.ShowPopup();
+}
+
+void UIPage::PlayHideAnimation(std::function<void()> onAnimationComplete) {
+    if (animPopup.Transform()) animPopup.HidePopup(std::move(onAnimationComplete));
+    else if (animSlide.Transform()) animSlide.HidePopup(std::move(onAnimationComplete));
+    else if (onAnimationComplete) onAnimationComplete();
+}
+
+void UIPage::StopAnimations() {
+    animPopup.KillAll();
+    animSlide.KillAll();
+}
+
 void UIPage::ActivePage() {
     gameObject().SetActive(true);
     isPageDisplayed = true;

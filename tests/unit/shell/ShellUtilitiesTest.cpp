@@ -10,7 +10,6 @@
 #include "src/shell/core/CoroutineRunner.h"
 #include "src/shell/core/GameLoader.h"
 #include "src/shell/core/UIUtils.h"
-#include "src/shell/pages/PageAnimations.h"
 #include "engine/ui/Button.h"
 #include "src/presentation/motion/ButtonScaler.h"
 #include "tests/unit/shell/ShellTestSupport.h"
@@ -52,26 +51,6 @@ TEST(CoreExtensions, AddScalerGivesPressFeedbackByShape) {
     EXPECT_FLOAT_EQ(rect.gameObject().GetComponent<ButtonScaler>()->scaleDownValue, 0.95f);
     EXPECT_EQ(rect.gameObject().GetComponent<ButtonScaler>()->targetTransform.Get(), &label.transform());
     EXPECT_EQ(round.colors().pressedColor, (engine::Color{1, 1, 1, 1}));
-}
-
-// The popups' pop: set a little larger and settle to exactly 1; the hide completes even when
-// the tween is stopped (the page hides itself in that completion).
-TEST(PageAnimations, ScaleInSettlesFromAboveOneAndScaleOutAlwaysCompletes) {
-    ShellApp shell;
-    auto& card = engine::GameObject::Create("Card");
-    PageAnimations::ScaleIn(card.transform());
-    EXPECT_FLOAT_EQ(card.transform().localScale().x, 1.02f);
-    shell.StepUntil(0.5);
-    EXPECT_EQ(card.transform().localScale().x, 1.0f);
-
-    int hidden = 0;
-    PageAnimations::ScaleOut(card.transform(), [&] { ++hidden; });
-    PageAnimations::Kill(card.transform());
-    EXPECT_EQ(hidden, 1);
-    PageAnimations::ScaleOut(card.transform(), [&] { ++hidden; });
-    shell.StepUntil(0.6);
-    EXPECT_EQ(hidden, 2);
-    EXPECT_EQ(card.transform().localScale().x, 1.0f);
 }
 
 TEST(CoreExtensions, CacheComponentReportsAMissingComponent) {

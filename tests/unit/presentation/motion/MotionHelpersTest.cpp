@@ -69,6 +69,26 @@ TEST(ScaleAnimation, KillAllCompletesAHideInFlightButAShowSupersedesIt) {
     EXPECT_EQ(hidden, 1);
 }
 
+// The scene's end kills every tween before the pages stop their animations; a hide cut short
+// there, or by another hide, still completes, and only once.
+TEST(ScaleAnimation, AHideKilledElsewhereOrReplacedByAHideCompletesOnce) {
+    ProgressionTestApp t;
+    auto& go = engine::GameObject::Create("Popup");
+    ScaleAnimation anim(&go.transform());
+    int first = 0, second = 0;
+    anim.HidePopup([&] { ++first; });
+    engine::Tween::KillAll();
+    anim.KillAll();
+    EXPECT_EQ(first, 1);
+
+    anim.HidePopup([&] { ++first; });
+    anim.HidePopup([&] { ++second; });
+    EXPECT_EQ(first, 2);
+    t.Advance(0.1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 2);
+}
+
 TEST(MotionHelpers, WithoutATransformTheyReportItAndCompleteAtOnce) {
     ProgressionTestApp t;
     engine::LogCapture log;
