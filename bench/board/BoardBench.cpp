@@ -23,9 +23,9 @@
 #include "src/puzzle/data/JsonManager.h"
 #include "src/puzzle/data/Paths.h"
 #include "src/puzzle/data/LevelGoals.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMaker.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMaker.h"
+#include "src/puzzle/board/LevelManager.h"
 #include "src/scenes/board/BoardScene.h"
 
 namespace {

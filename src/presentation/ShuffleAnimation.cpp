@@ -12,8 +12,8 @@
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
 
 namespace KelvadoPuzzle {
 namespace {

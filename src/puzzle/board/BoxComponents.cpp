@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine//core/Log.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
 
 namespace KelvadoPuzzle {

@@ -15,10 +15,10 @@
 #include "src/progression/lives/LivesSystem.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockData.h"
-#include "src/puzzle/goals/LevelTopBar.h"
+#include "src/puzzle/board/LevelTopBar.h"
 #include "src/puzzle/rules/BoardState.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/level/BoardRewards.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/pages/LevelCompletePanel.h"
 #include "src/shell/pages/LevelFailedPopup.h"
 #include "src/shell/pages/LevelPanel.h"
@@ -323,7 +323,7 @@ TEST_F(LevelFlowTest, WinReturnsHomeWhereThePendingCoinsFlyIntoTheCounter) {
 
     game.StartLevel();
     const int coins = CoinManager::GoldCoin();
-    BoardHooks::Of(game.shell.app).addPendingCoins(10);
+    game.shell.app.GetService<IBoardRewards>()->AddPendingCoins(10);
     EXPECT_EQ(CoinManager::PendingCoinAddition(), 10);
     UIController::ShowPage<LevelCompletePanel>();
     game.Step(2);

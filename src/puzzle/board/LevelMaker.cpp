@@ -1,4 +1,4 @@
-#include "src/puzzle/level/LevelMaker.h"
+#include "src/puzzle/board/LevelMaker.h"
 
 #include <exception>
 
@@ -6,8 +6,8 @@
 #include "engine//core/Log.h"
 #include "src/puzzle/data/LevelGoals.h"
 #include "src/puzzle/level/Dispatcher.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
 
 namespace KelvadoPuzzle {
 

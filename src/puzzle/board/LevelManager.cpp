@@ -1,17 +1,20 @@
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/LevelManager.h"
 
 #include <algorithm>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/tween/Tween.h"
 #include "src/progression/save/EventManager.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/data/JsonManager.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMaker.h"
-#include "src/puzzle/level/LevelTopBarLink.h"
+#include "src/puzzle/level/BoardBoosters.h"
+#include "src/puzzle/level/GameShell.h"
+#include "src/puzzle/level/UndoLog.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMaker.h"
+#include "src/puzzle/board/LevelTopBarLink.h"
 #include "src/puzzle/rules/BoardState.h"
 
 namespace KelvadoPuzzle {
@@ -55,8 +58,7 @@ void LevelManager::LoadNextLevel() {
 }
 
 void LevelManager::CreateLevel() {
-    BoardHooks& hooks = BoardHooks::Current();
-    CallHook(hooks.resetUndoActions);
+    if (auto* undo = engine::UseService<IUndoLog>()) undo->Reset();
     DestroyCurrentLevel();
     // A missing, stale or damaged "CurrentLevel.json" is rebuilt from the level list once;
     // when that fails too the level screen stays empty rather than retrying without end.
@@ -66,7 +68,7 @@ void LevelManager::CreateLevel() {
         if (LevelMaker* maker = LevelMaker::Instance.Get()) maker->CreateLevelFromPrototype(*record);
         else engine::Log::Error("[LevelManager]: no level builder to build level {0}", levelIndex);
     }
-    CallHook(hooks.setDevLevelText, std::to_string(levelIndex));
+    if (auto* shell = engine::UseService<IGameShell>()) shell->SetDevLevelText(std::to_string(levelIndex));
 }
 
 void LevelManager::RestartLevel() {
@@ -120,7 +122,7 @@ void LevelManager::PrevLevelDev() {
 
 void LevelManager::NextLevelDev() {
     GameManager::SetLevelIndex(GameManager::LevelIndex() + 1);
-    CallHook(BoardHooks::Current().unlockBoostersDueAt, GameManager::LevelIndex());
+    if (auto* boosters = engine::UseService<IBoardBoosters>()) boosters->UnlockBoostersDueAt(GameManager::LevelIndex());
     if (GameManager* gm = GameManager::Instance.Get()) gm->TryStartChallengeTutorial();
     engine::Ref<LevelManager> self(this);
     _devLoaded = OnLevelGoalLoaded.Subscribe(*this, [self] { if (self) self->OnDevLevelLoaded(); });
