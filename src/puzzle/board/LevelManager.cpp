@@ -1,6 +1,7 @@
 #include "src/puzzle/board/LevelManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "src/puzzle/board/LevelMaker.h"
 #include "src/puzzle/board/LevelTopBarLink.h"
 #include "src/puzzle/rules/BoardState.h"
+#include "src/puzzle/rules/RecolorRules.h"
 
 namespace KelvadoPuzzle {
 
@@ -135,24 +137,9 @@ void LevelManager::OnDevLevelLoaded() {
 }
 
 std::pair<int, int> LevelManager::RecolorIndexes(std::map<int, int>& tally, engine::Random& random) {
-    std::vector<int> candidates;
-    for (const auto& [color, count] : tally)
-        if (count > 0) candidates.push_back(color);
-    if (candidates.empty()) {
-        engine::Log::Warning("No valid colors left to recolor.");
-        return {0, 0};
-    }
-    int oldColor = random.Choose(candidates);
-    std::vector<int> others;
-    for (const auto& entry : tally)
-        if (entry.first != oldColor) others.push_back(entry.first);
-    if (others.empty()) return {0, 0};
-    random.Shuffle(others);
-    auto withBlocks = std::find_if(others.begin(), others.end(), [&](int c) { return tally[c] > 0; });
-    int newColor = withBlocks != others.end() ? *withBlocks : random.Choose(others);
-    tally[newColor] += tally[oldColor];
-    tally[oldColor] = 0;
-    return {oldColor, newColor};
+    std::optional<std::pair<int, int>> pair = ChooseRecolor(tally, random);
+    if (!pair) engine::Log::Warning("No valid colors left to recolor.");
+    return pair.value_or(std::make_pair(0, 0));
 }
 
 std::pair<int, int> LevelManager::RecolorIndexes() {

@@ -255,15 +255,15 @@ public:
 
 // A level record as the level list holds it: one slot per box, cells bottom first ("h" after a
 // colour hides it), optional lock objectives.
-struct SlotSpec {
-    SlotSpec(std::vector<std::string> c, std::vector<std::pair<int, int>> o = {})
+struct SlotContents {
+    SlotContents(std::vector<std::string> c, std::vector<std::pair<int, int>> o = {})
         : cells(std::move(c)), objectives(std::move(o)) {}
     std::vector<std::string> cells;  // "2", "2h", "-1"
     std::vector<std::pair<int, int>> objectives;
 };
 
 inline std::string LevelJson(int levelIndex, int totalMoves, const std::vector<std::pair<int, int>>& totals,
-                             const std::vector<SlotSpec>& slots) {
+                             const std::vector<SlotContents>& slots) {
     std::string s = "{\"levelIndex\":" + std::to_string(levelIndex) +
                     ",\"levelMeta\":{\"levelConditions\":{\"totalMoves\":" + std::to_string(totalMoves) +
                     ",\"totalObjectives\":[";
@@ -272,7 +272,7 @@ inline std::string LevelJson(int levelIndex, int totalMoves, const std::vector<s
              ",\"count\":" + std::to_string(totals[i].second) + "}";
     s += "]}},\"slots\":{\"slots\":[";
     for (std::size_t b = 0; b < slots.size(); ++b) {
-        const SlotSpec& slot = slots[b];
+        const SlotContents& slot = slots[b];
         s += (b ? "," : "") + std::string("{\"size\":") + std::to_string(slot.cells.size()) + ",\"gameItems\":[";
         for (std::size_t c = 0; c < slot.cells.size(); ++c) {
             std::string cell = slot.cells[c];

@@ -75,6 +75,22 @@ protected:
     }
 };
 
+// The board's own sounds obey the sound switch like every other: a move is silent with sound
+// off and heard with it on.
+TEST_F(LevelFlowTest, BoardSoundsFollowTheSoundSwitch) {
+    game.StartLevel();
+    GamePrefs::SetIsSoundEnable(false);
+    game.Audio().ClearRecords();
+    Move(QuietMove());
+    EXPECT_TRUE(game.Sounds().empty()) << "first heard: " << game.Sounds().front();
+
+    GamePrefs::SetIsSoundEnable(true);
+    game.Audio().ClearRecords();
+    Move(QuietMove());
+    auto sounds = game.Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "blockMove"), 1);
+}
+
 TEST_F(LevelFlowTest, OutOfMovesBannerStaysASecondThenTheOfferThenTheFailedPopup) {
     game.StartLevel();
     game.Audio().ClearRecords();
