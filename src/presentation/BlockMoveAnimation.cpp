@@ -8,8 +8,8 @@
 #include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/level/BoardSound.h"
 
 namespace KelvadoPuzzle {
 

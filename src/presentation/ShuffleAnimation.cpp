@@ -12,9 +12,9 @@
 #include "src/presentation/SelectionAnimation.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/LevelMakerCreateBlock.h"
+#include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/rules/ShuffleRules.h"
 
 namespace KelvadoPuzzle {

@@ -8,11 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Physics2D.h"
-#include "src/puzzle/board/BoxAnimations.h"
 #include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
-#include "src/puzzle/level/BoardBoosters.h"
+#include "src/puzzle/board/BoxAnimations.h"
 #include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/level/BoardBoosters.h"
 
 namespace KelvadoPuzzle {
 namespace {

@@ -7,15 +7,15 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "src/puzzle/board/BoxAnimations.h"
 #include "src/puzzle/board/BlockAnimationSpeedUp.h"
-#include "src/puzzle/board/BlockStackController.h"
 #include "src/puzzle/board/BlockLockController.h"
-#include "src/puzzle/level/BoardBoosters.h"
-#include "src/puzzle/level/UndoLog.h"
+#include "src/puzzle/board/BlockStackController.h"
+#include "src/puzzle/board/BoxAnimations.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/PageFramework.h"
+#include "src/puzzle/level/UndoLog.h"
 
 namespace KelvadoPuzzle {
 

@@ -8,9 +8,9 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/util/Random.h"
 #include "src/puzzle/board/BlockData.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/GoalBox.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/board/GameManager.h"
 
 namespace KelvadoPuzzle {
 void BlockLockController::SetLockedObjectives(const std::vector<TotalObjective>& objList) {

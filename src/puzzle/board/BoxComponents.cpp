@@ -1,7 +1,7 @@
 #include "src/puzzle/board/BoxComponents.h"
 
-#include "engine/core/GameObject.h"
 #include "engine//core/Log.h"
+#include "engine/core/GameObject.h"
 #include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
 

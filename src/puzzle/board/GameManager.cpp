@@ -1,7 +1,7 @@
 #include "src/puzzle/board/GameManager.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
-#include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/level/BoardSound.h"
 
 namespace KelvadoPuzzle {
 

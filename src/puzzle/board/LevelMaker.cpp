@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "engine/core/GameObject.h"
 #include "engine//core/Log.h"
-#include "src/puzzle/data/LevelGoals.h"
-#include "src/puzzle/level/Dispatcher.h"
+#include "engine/core/GameObject.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/data/LevelGoals.h"
+#include "src/puzzle/level/Dispatcher.h"
 
 namespace KelvadoPuzzle {
 

@@ -2,21 +2,21 @@
 
 #include <string>
 
+#include "engine//core/App.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
-#include "engine//core/App.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/world/Camera.h"
 #include "src/puzzle/board/BlockController.h"
-#include "src/puzzle/board/BlockStackController.h"
 #include "src/puzzle/board/BlockLockController.h"
+#include "src/puzzle/board/BlockStackController.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
 #include "src/puzzle/board/LevelTopBar.h"
 #include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/level/UndoLog.h"
-#include "src/puzzle/board/GameManager.h"
-#include "src/puzzle/board/LevelManager.h"
 
 namespace KelvadoPuzzle {
 

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "engine//tween/Tween.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
-#include "engine//tween/Tween.h"
 #include "engine/world/SpriteRenderer.h"
 #include "src/progression/save/EventManager.h"
 #include "src/puzzle/board/CharacterAnimDriver.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelTopBarLink.h"
 #include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/BoardRewards.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/board/GameManager.h"
-#include "src/puzzle/board/LevelTopBarLink.h"
 #include "src/puzzle/level/PageFramework.h"
 
 namespace KelvadoPuzzle {

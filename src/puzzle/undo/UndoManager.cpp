@@ -9,11 +9,11 @@
 #include "engine/core/Log.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/data/JsonManager.h"
-#include "src/puzzle/level/UndoLog.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/LevelMakerCreateBlock.h"
 #include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/data/JsonManager.h"
+#include "src/puzzle/level/UndoLog.h"
 
 namespace KelvadoPuzzle {
 namespace {
