@@ -16,8 +16,8 @@
 #include "engine/world/Camera.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockData.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/UIController.h"
 

@@ -1,12 +1,13 @@
 #include "src/boosters/BoosterBehavior.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "src/boosters/BoosterRecolor.h"
 #include "src/boosters/BoosterShuffle.h"
 #include "src/presentation/BlockSortManager.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
 #include "src/puzzle/level/PageFramework.h"
 #include "src/puzzle/undo/UndoManager.h"
 
@@ -18,7 +19,7 @@ void BoosterScreenHooks::SetMainCanvasOrder(int order) {
 }
 
 void BoosterScreenHooks::RemoveRecentScreen() {
-    if (IPageFramework* pages = PageFramework::Current()) pages->RemoveRecentlyScreen();
+    if (IPageFramework* pages = engine::UseService<IPageFramework>()) pages->RemoveRecentlyScreen();
 }
 
 void BoosterBehavior::OnSelected() {

@@ -14,9 +14,9 @@
 #include "src/progression/coins/BoosterReward.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/save/CloudSaveHooks.h"
-#include "src/puzzle/level/BoardHooks.h"
+#include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/undo/UndoManager.h"
 
 namespace KelvadoPuzzle {
@@ -283,31 +283,47 @@ void BoosterController::OnDestroy() {
     }
 }
 
-void BoosterController::Install(engine::App& app) {
-    BoardHooks& hooks = BoardHooks::Of(app);
-    UndoManager::InstallHooks(hooks);
-    hooks.initBoosters = [] {
-        engine::GameObject& object = engine::GameObject::Create("BoosterController");
-        BoosterController& controller = object.AddComponent<BoosterController>();
-        if (std::optional<BoosterDatabase> database = BoosterDatabase::Load()) controller.database = *database;
-        controller.Init(nullptr);
-    };
-    hooks.setBoosterRaycastBlocker = [](bool active) {
-        if (Instance) Instance->SetRaycastBlocker(active);
-    };
-    hooks.boosterLevelStarted = [] {
-        if (BoosterUIController) BoosterUIController->OnLevelStarted();
-        else if (Instance) Instance->ShowUnlockedTutorials();
-    };
-    hooks.applyBoosterToElement = [](BlockController& box) { ApplyToElement(&box); };
-    hooks.shuffleBox = [](BlockController& box) { ApplyOnSuffle(box); };
+namespace {
+// The board's view of the boosters.
+class BoardBoosters : public IBoardBoosters {
+public:
+    explicit BoardBoosters(std::function<void()> init) : _init(std::move(init)) {}
+
+    void InitBoosters() override { _init(); }
+    void SetRaycastBlocker(bool active) override {
+        if (BoosterController::Instance) BoosterController::Instance->SetRaycastBlocker(active);
+    }
+    void LevelStarted() override {
+        if (BoosterController::BoosterUIController) BoosterController::BoosterUIController->OnLevelStarted();
+        else if (BoosterController::Instance) BoosterController::Instance->ShowUnlockedTutorials();
+    }
+    void ApplyToElement(BlockController& box) override { BoosterController::ApplyToElement(&box); }
+    void ShuffleBox(BlockController& box) override { ApplyOnSuffle(box); }
     // The developer overlay's next-level jump unlocks what a player would claim on that level.
-    hooks.unlockBoostersDueAt = [](int level) {
-        for (const auto& behavior : ActiveBoosters) {
+    void UnlockBoostersDueAt(int level) override {
+        for (const auto& behavior : BoosterController::ActiveBoosters) {
             std::shared_ptr<BoosterSettings> settings = behavior ? behavior->Settings() : nullptr;
-            if (settings && settings->unlockLevel != 0 && settings->unlockLevel == level) UnlockBooster(settings->type);
+            if (settings && settings->unlockLevel != 0 && settings->unlockLevel == level)
+                BoosterController::UnlockBooster(settings->type);
         }
-    };
+    }
+
+private:
+    std::function<void()> _init;
+};
+
+void CreateBareController() {
+    engine::GameObject& object = engine::GameObject::Create("BoosterController");
+    BoosterController& controller = object.AddComponent<BoosterController>();
+    if (std::optional<BoosterDatabase> database = BoosterDatabase::Load()) controller.database = *database;
+    controller.Init(nullptr);
+}
+}  // namespace
+
+void BoosterController::Install(engine::App& app, std::function<void()> initBoosters) {
+    UndoManager::Install(app);
+    if (!initBoosters) initBoosters = CreateBareController;
+    app.SetService<IBoardBoosters>(std::make_shared<BoardBoosters>(std::move(initBoosters)));
 }
 
 }  // namespace KelvadoPuzzle

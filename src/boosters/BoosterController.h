@@ -4,6 +4,7 @@
 // purchase for coins, grants and unlocking, the fly-in of claimed or bought boosters (credited
 // in full even when the fly-in is cut short), and the notifications the booster tutorials use.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,8 +90,10 @@ public:
     // Seconds after the start at which icon i begins to pop in.
     static float IconDelay(int index) { return 0.1f + 0.15f * static_cast<float>(index); }
 
-    // Installs the framework on the app's board seams and reward hooks.
-    static void Install(engine::App& app);
+    // Registers the boosters (and the undo log) as the app's board seams and installs the
+    // reward hooks. `initBoosters` creates the controller when the game manager starts; by
+    // default a bare controller without a bar.
+    static void Install(engine::App& app, std::function<void()> initBoosters = {});
 
 protected:
     void OnApplicationPause(bool paused) override;

@@ -9,10 +9,10 @@
 #include "engine/tween/Tween.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/goals/BlockLockController.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
 
 namespace KelvadoPuzzle {
 

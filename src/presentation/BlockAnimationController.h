@@ -1,12 +1,14 @@
 #pragma once
-// The box's animations behind one interface, and its busy flag: a box is busy while blocks fly
-// into it or its matches resolve, and a tap selecting it as a source waits until it is free.
+// The box's animations behind the board's one interface (the busy flags live there): a box is
+// busy while blocks fly into it or its matches resolve, and a tap selecting it as a source
+// waits until it is free.
 
 #include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "src/puzzle/board/BoxAnimations.h"
 
 namespace KelvadoPuzzle {
 
@@ -15,20 +17,16 @@ class BlockMoveAnimation;
 class BlockScaleAnimation;
 class SelectionAnimation;
 
-class BlockAnimationController : public engine::Component {
+class BlockAnimationController : public BoxAnimations {
 public:
-    bool BlockIsLocked = false;
-    // From a shuffle's start until its new order is in place: the box takes no blocks then.
-    bool IsShuffling = false;
-
-    void OnSelected();
-    void OnSelectionCanceled();
-    void OnShuffleAnim(std::function<void()> onComplete);
+    void OnSelected() override;
+    void OnSelectionCanceled() override;
+    void OnShuffleAnim(std::function<void()> onComplete) override;
 
     engine::Task<> StartAnimationChain(int transferBlocks, int remainingBlocks, int totalBlocksBeforeTransfer,
-                                       engine::Ref<BlockController> targetBlock);
-    engine::Task<> MatchThreeBlocksAnimation(int count, int startIndex, engine::Ref<BlockController> targetBlock);
-    engine::Task<> RecalculateAndAnimateStackPositions(engine::Ref<BlockController> targetBlock);
+                                       engine::Ref<BlockController> targetBlock) override;
+    engine::Task<> MatchThreeBlocksAnimation(int count, int startIndex, engine::Ref<BlockController> targetBlock) override;
+    engine::Task<> RecalculateAndAnimateStackPositions(engine::Ref<BlockController> targetBlock) override;
 
 protected:
     void Awake() override;

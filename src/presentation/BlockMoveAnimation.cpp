@@ -5,11 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "src/presentation/BlockAnimationController.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
 
 namespace KelvadoPuzzle {
 

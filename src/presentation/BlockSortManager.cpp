@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 
 namespace KelvadoPuzzle {
 namespace {

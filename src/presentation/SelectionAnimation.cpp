@@ -1,12 +1,12 @@
 #include "src/presentation/SelectionAnimation.h"
 
 #include "engine/core/GameObject.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
 
 namespace KelvadoPuzzle {
 namespace {

@@ -7,35 +7,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/tween/Tween.h"
+#include "engine/util/Random.h"
 #include "src/presentation/BlockAnimationController.h"
 #include "src/presentation/SelectionAnimation.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
+#include "src/puzzle/rules/ShuffleRules.h"
 
 namespace KelvadoPuzzle {
 namespace {
-
-using Groups = std::vector<std::pair<int, std::vector<int>>>;  // colour, positions in kept order
-
-Groups GroupByColor(const std::vector<int>& order, const std::vector<int>& colors) {
-    Groups groups;
-    for (int position : order) {
-        int color = colors[static_cast<std::size_t>(position)];
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == color; });
-        if (it == groups.end()) groups.push_back({color, {position}});
-        else it->second.push_back(position);
-    }
-    return groups;
-}
-
-std::vector<int> ColorsOf(const std::vector<int>& order, const std::vector<int>& colors) {
-    std::vector<int> result;
-    for (int position : order) result.push_back(colors[static_cast<std::size_t>(position)]);
-    return result;
-}
 
 engine::Routine ShuffleRoutine(engine::Ref<BlockController> box, std::function<void()> onComplete) {
     BlockController& b = *box;
@@ -60,9 +43,13 @@ engine::Routine ShuffleRoutine(engine::Ref<BlockController> box, std::function<v
     std::vector<int> colors = b.Data().BlockColorsIndex();
     n = std::min<int>(b.totalStackChild(), static_cast<int>(colors.size()));
     colors.resize(static_cast<std::size_t>(n));
-    std::vector<const BlockController*> boxes;
-    for (auto& other : GameManager::BlockControllers) boxes.push_back(other.Get());
-    std::vector<int> order = GetShuffledOrder(colors, ShuffleDemand(boxes, b), engine::GameRandom());
+    BoardState board;
+    int self = -1;
+    for (auto& other : GameManager::BlockControllers) {
+        if (other.Get() == &b) self = static_cast<int>(board.boxes.size());
+        board.boxes.push_back(other ? other->Data().State() : BoxState{});
+    }
+    std::vector<int> order = GetShuffledOrder(colors, ShuffleDemand(board, self), engine::GameRandom());
 
     std::vector<BlockStackController*> blocks;
     std::vector<bool> covered;  // a shuffle reveals nothing: each block keeps its cover in the model
@@ -87,49 +74,6 @@ engine::Routine ShuffleRoutine(engine::Ref<BlockController> box, std::function<v
 }
 
 }  // namespace
-
-ColorDemand ShuffleDemand(const std::vector<const BlockController*>& boxes, const BlockController& self) {
-    ColorDemand demand;
-    for (const BlockController* box : boxes) {
-        if (!box || box == &self || box->Data().TopColorIndex() == -1) continue;
-        int color = box->Data().TopColorIndex();
-        auto it = std::find_if(demand.begin(), demand.end(), [&](const auto& d) { return d.first == color; });
-        if (it == demand.end()) demand.push_back({color, box->Data().NumberOfTopColorLayers()});
-        else it->second += box->Data().NumberOfTopColorLayers();
-    }
-    return demand;
-}
-
-std::vector<int> GetShuffledOrder(const std::vector<int>& colors, const ColorDemand& demand, engine::Random& random) {
-    std::vector<int> original;
-    for (int i = 0; i < static_cast<int>(colors.size()); ++i) original.push_back(i);
-    Groups groups = GroupByColor(original, colors);
-
-    ColorDemand byTotal = demand;
-    std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::vector<int> list;
-    for (const auto& [color, total] : byTotal) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == color; });
-        if (it == groups.end()) continue;
-        list = it->second;
-        groups.erase(it);
-        break;
-    }
-    random.Shuffle(groups);
-    for (const auto& group : groups) list.insert(list.end(), group.second.begin(), group.second.end());
-    std::reverse(list.begin(), list.end());
-
-    for (int attempt = 0; attempt < 3 && ColorsOf(list, colors) == colors; ++attempt) {
-        Groups regroup = GroupByColor(list, colors);
-        random.Shuffle(regroup);
-        list.clear();
-        for (auto& group : regroup) {
-            random.Shuffle(group.second);
-            list.insert(list.end(), group.second.begin(), group.second.end());
-        }
-    }
-    return list;
-}
 
 float ShuffleSpreadOffset(int i, int n) {
     if (n == 2) return i == 0 ? -0.3f : 0.3f;

@@ -5,16 +5,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
 #include "src/account/ViewManager.h"
-#include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystemInitModule.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/scenes/GamePages.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/scenes/BoardSeams.h"
 #include "src/scenes/ShellPageFramework.h"
 #include "src/scenes/board/BoardScene.h"
-#include "src/shell/core/DevPanelEnabler.h"
-#include "src/shell/core/GameLoader.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
 #include "src/scenes/UiKit.h"
@@ -103,15 +100,8 @@ void BuildGameScene(engine::Scene& scene) {
     canvasController.CanvasScaler = &scaler;
     if (pages.navigationBar) canvasController.navigationPanel = &pages.navigationBar->gameObject();
 
-    PageFramework::Install(app, std::make_shared<ShellPageFramework>(controller));
-    BoardHooks& hooks = BoardHooks::Of(app);
-    hooks.checkStoredPrefs = [] { GameLoader::CheckStoredPrefs(); };
-    hooks.registerDevPanel = [overlay = engine::Ref<engine::GameObject>(pages.devOverlay)] {
-        engine::Text* label = overlay ? overlay->GetComponentInChildren<engine::Text>(true) : nullptr;
-        DevPanelEnabler::RegisterPanel(overlay.Get(), label);
-    };
-    hooks.setDevLevelText = [](const std::string&) { DevPanelEnabler::SetDevLevelText(); };
-    hooks.addPendingCoins = [](int amount) { CoinManager::AddPendingCoins(amount); };
+    app.SetService<IPageFramework>(std::make_shared<ShellPageFramework>(controller));
+    RegisterBoardSeams(app, pages.devOverlay);
 
     Kelvado::OnlineSdk::ViewManager::SetMainCanvasResolver([] {
         GameManager* gm = GameManager::Instance.Get();

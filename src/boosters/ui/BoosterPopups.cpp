@@ -6,7 +6,7 @@
 #include "src/boosters/BoosterController.h"
 #include "src/puzzle/board/ActionController.h"
 #include "src/puzzle/board/BlockController.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Format.h"
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/ui/BoosterPopups.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/SuccessErrorPopup.h"

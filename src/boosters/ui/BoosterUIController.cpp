@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "src/boosters/ui/BoosterPopups.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/settings/LevelSettingPopup.h"
 #include "src/shell/ui/BackHandler.h"

@@ -13,7 +13,6 @@
 #include "src/progression/save/CloudSaveHooks.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/progression/save/SaveKeys.h"
-#include "src/puzzle/level/BoardHooks.h"
 #include "src/shell/core/CoroutineRunner.h"
 #include "src/shell/ui/ShellHooks.h"
 
@@ -42,7 +41,6 @@ void InstallHooks() {
         return LivesSystem::Lives() != 0 || LivesSystem::InfiniteMode();
     };
     ShellHooks::takeLife = [] { LivesSystem::TakeLife(1); };
-    BoardHooks::Current().addLife = [](int amount) { LivesSystem::AddLife(amount); };
 }
 
 }  // namespace

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Physics2D.h"
-#include "src/presentation/BlockAnimationController.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/BoxAnimations.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/level/BoardBoosters.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -63,7 +64,8 @@ void ActionController::HandleBoxTap(BlockController& tapped) {
         auto& excluded = GameManager::BlockSortOrderList;
         bool isExcluded = std::any_of(excluded.begin(), excluded.end(),
                                       [&](const engine::Ref<BlockController>& b) { return b.Get() == &tapped; });
-        if (!isExcluded) CallHook(BoardHooks::Current().applyBoosterToElement, tapped);
+        if (isExcluded) return;
+        if (auto* boosters = engine::UseService<IBoardBoosters>()) boosters->ApplyToElement(tapped);
         return;
     }
 

@@ -4,16 +4,18 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "src/presentation/BlockAnimationController.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/goals/BlockLockController.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/BoxAnimations.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/PageFramework.h"
+#include "src/puzzle/level/UndoLog.h"
 
 namespace KelvadoPuzzle {
 
@@ -21,7 +23,7 @@ void BlockController::Awake() {
     _blockData = GetComponent<BlockData>();
     _colorController = GetComponent<BlockColorController>();
     _transferController = GetComponent<BlockTransferController>();
-    _animationController = GetComponent<BlockAnimationController>();
+    _animationController = GetComponent<BoxAnimations>();
     _speedUp = GetComponent<BlockAnimationSpeedUp>();
     _collider = GetComponent<engine::BoxCollider2D>();
     _boxSprite = GetComponent<engine::SpriteRenderer>();
@@ -79,7 +81,7 @@ void BlockController::StartBlockTransfer(BlockController& targetBlock) {
     }
     targetBlock.ColorController().UpdateColorValues(source, n);
     GameManager::SetMovesScore(GameManager::MovesScore() - 1);
-    CallHook(BoardHooks::Current().addMoveToList, *this, targetBlock, n, target.TopColorIndex());
+    if (auto* undo = engine::UseService<IUndoLog>()) undo->AddMove(*this, targetBlock, n, target.TopColorIndex());
 
     engine::Ref<BlockController> self(this);
     engine::Ref<BlockController> targetRef(&targetBlock);
@@ -199,13 +201,13 @@ void BlockController::CheckIsAnyBlockColorMatch() {
     LevelManager* levelManager = LevelManager::Instance.Get();
     bool available = levelManager ? levelManager->IsMatchAvailable() : LevelManager::IsMatchAvailableOn(GameManager::BlockControllers);
     if (available) return;
-    if (IPageFramework* pages = PageFramework::Current()) pages->ShowOutOfMovesPopup(LevelFailedType::NoColorMatch);
+    if (IPageFramework* pages = engine::UseService<IPageFramework>()) pages->ShowOutOfMovesPopup(LevelFailedType::NoColorMatch);
 }
 
 void BlockController::ApplyOnSuffle() {
     // The shuffle booster's step runs the animation and resolves the box's matches once the new
     // order is in place; resolving here as well would clear runs of the old order at once.
-    CallHook(BoardHooks::Current().shuffleBox, *this);
+    if (auto* boosters = engine::UseService<IBoardBoosters>()) boosters->ShuffleBox(*this);
 }
 
 }  // namespace KelvadoPuzzle

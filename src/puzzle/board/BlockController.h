@@ -18,7 +18,7 @@
 
 namespace KelvadoPuzzle {
 
-class BlockAnimationController;
+class BoxAnimations;
 class BlockAnimationSpeedUp;
 class BlockLockController;
 class BlockStackController;
@@ -41,7 +41,7 @@ public:
     BlockData& Data() const { return *_blockData.Get(); }
     BlockColorController& ColorController() const { return *_colorController.Get(); }
     BlockTransferController& TransferController() const { return *_transferController.Get(); }
-    BlockAnimationController& AnimationController() const { return *_animationController.Get(); }
+    BoxAnimations& AnimationController() const { return *_animationController.Get(); }
     BlockAnimationSpeedUp& SpeedUp() const { return *_speedUp.Get(); }
     engine::BoxCollider2D* Collider() const { return _collider.Get(); }
     engine::SpriteRenderer* BoxSprite() const { return _boxSprite.Get(); }
@@ -88,7 +88,7 @@ private:
     engine::Ref<BlockData> _blockData;
     engine::Ref<BlockColorController> _colorController;
     engine::Ref<BlockTransferController> _transferController;
-    engine::Ref<BlockAnimationController> _animationController;
+    engine::Ref<BoxAnimations> _animationController;
     engine::Ref<BlockAnimationSpeedUp> _speedUp;
     engine::Ref<engine::BoxCollider2D> _collider;
     engine::Ref<engine::SpriteRenderer> _boxSprite;

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
 
 namespace KelvadoPuzzle {
 

@@ -1,8 +1,8 @@
 #include "src/puzzle/board/BoxComponents.h"
 
-#include "engine/core/GameObject.h"
 #include "engine//core/Log.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "engine/core/GameObject.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
 
 namespace KelvadoPuzzle {

@@ -18,12 +18,11 @@ struct Paths {
     // Resource name of the packaged level list.
     static constexpr std::string_view GetAllLevels = "JsonFiles/AllLevels";
 
-    // Full paths inside the current App's data directory. Resolved when first used, and again
-    // only if the App's data directory changes (tests run several Apps one after another).
-    // Without an App or a data directory service these throw std::logic_error.
-    static const std::string& CurrentLevel();
-    static const std::string& RestartLevel();
-    static const std::string& UndoMoves();
+    // Full paths inside the current App's data directory. Without an App or a data directory
+    // service these throw std::logic_error.
+    static std::string CurrentLevel();
+    static std::string RestartLevel();
+    static std::string UndoMoves();
 
     // The current App's data directory; nullptr when there is none.
     static engine::DataDirectory* DataDirectory();

@@ -1,14 +1,11 @@
 #pragma once
 // The few calls the board makes into the screen and popup framework (pages shown and hidden by
-// type, the back-navigation history). The shell installs an implementation on the App as a
-// service; without one the calls are logged once and skipped, so the board runs headless.
+// type, the back-navigation history). The composition root registers the shell's
+// implementation as a service of the App (`app.SetService<IPageFramework>`); the board reads it
+// with `engine::UseService<IPageFramework>()`, so without one the calls are logged once and
+// skipped and the board runs headless.
 
 #include <functional>
-#include <memory>
-
-namespace engine {
-class App;
-}
 
 namespace KelvadoPuzzle {
 
@@ -42,11 +39,5 @@ public:
     virtual void StopAllPageAnimations() = 0;
 };
 
-class PageFramework {
-public:
-    static void Install(engine::App& app, std::shared_ptr<IPageFramework> pages);
-    // The framework of the current App, or nullptr (logged once per App) when none is installed.
-    static IPageFramework* Current();
-};
 
 }  // namespace KelvadoPuzzle

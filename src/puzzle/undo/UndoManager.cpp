@@ -1,17 +1,19 @@
 #include "src/puzzle/undo/UndoManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
+#include "src/puzzle/board/LevelManager.h"
 #include "src/puzzle/data/JsonManager.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/level/UndoLog.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -68,13 +70,19 @@ bool UndoManager::IsNewestMoveBusy() {
     return false;
 }
 
-void UndoManager::InstallHooks(BoardHooks& hooks) {
-    hooks.resetUndoActions = [] { ResetUndoActions(); };
-    hooks.addMoveToList = [](BlockController& source, BlockController& target, int n, int color) {
-        AddMoveToList(source, target, n, color);
-    };
-    hooks.updateMoves = [](const std::vector<Move>& moves) { UpdateMoves(moves); };
-}
+namespace {
+// The board's view of the log.
+class UndoLog : public IUndoLog {
+public:
+    void Reset() override { UndoManager::ResetUndoActions(); }
+    void UpdateMoves(const std::vector<Move>& moves) override { UndoManager::UpdateMoves(moves); }
+    void AddMove(BlockController& source, BlockController& target, int transferBlocks, int colorIndex) override {
+        UndoManager::AddMoveToList(source, target, transferBlocks, colorIndex);
+    }
+};
+}  // namespace
+
+void UndoManager::Install(engine::App& app) { app.SetService<IUndoLog>(std::make_shared<UndoLog>()); }
 
 void UndoNewMove(const Move& move) {
     BlockController* first = nullptr;

@@ -7,10 +7,13 @@
 #include "engine/core/Event.h"
 #include "src/puzzle/data/LevelRecords.h"
 
+namespace engine {
+class App;
+}
+
 namespace KelvadoPuzzle {
 
 class BlockController;
-struct BoardHooks;
 
 // A move as recorded right after the colour data moved (the receiver before any clear).
 Move MakeMove(const BlockController& first, const BlockController& second, int transferBlocks, int colorIndex);
@@ -32,8 +35,8 @@ public:
     // then would stack blocks on a run that is about to be cleared.
     static bool IsNewestMoveBusy();
 
-    // Records transfers and empties the log through the board's undo seams.
-    static void InstallHooks(BoardHooks& hooks);
+    // Registers the log as the app's undo seam, so the board records transfers and empties it.
+    static void Install(engine::App& app);
 };
 
 // Reverses one move on the current board.

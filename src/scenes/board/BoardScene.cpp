@@ -8,10 +8,10 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/world/Camera.h"
 #include "src/puzzle/board/ActionController.h"
-#include "src/puzzle/goals/LevelTopBar.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMaker.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMaker.h"
+#include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/board/LevelTopBar.h"
 #include "src/scenes/board/BoardTemplates.h"
 
 namespace KelvadoPuzzle {

@@ -12,16 +12,16 @@
 #include "engine/world/Renderer2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "src/presentation/BlockAnimationController.h"
-#include "src/presentation/BlockAnimationSpeedUp.h"
 #include "src/presentation/BlockMoveAnimation.h"
 #include "src/presentation/BlockScaleAnimation.h"
 #include "src/presentation/SelectionAnimation.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
 #include "src/puzzle/board/BlockController.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/goals/BlockLockController.h"
-#include "src/puzzle/goals/BoardText.h"
-#include "src/puzzle/goals/CharacterAnimDriver.h"
-#include "src/puzzle/goals/GoalBox.h"
+#include "src/puzzle/board/BoardText.h"
+#include "src/puzzle/board/CharacterAnimDriver.h"
+#include "src/puzzle/board/GoalBox.h"
 
 namespace KelvadoPuzzle {
 namespace {

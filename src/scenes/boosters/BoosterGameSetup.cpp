@@ -4,8 +4,7 @@
 #include "engine/ui/UiBuild.h"
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/ui/BoosterPopups.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/scenes/boosters/BoosterIcons.h"
 #include "src/scenes/boosters/BoosterTemplates.h"
 #include "src/shell/pages/HomePanel.h"
@@ -42,8 +41,7 @@ void CreateController() {
 }  // namespace
 
 void InstallBoosterGame(engine::App& app) {
-    BoosterController::Install(app);
-    BoardHooks::Of(app).initBoosters = [] { CreateController(); };
+    BoosterController::Install(app, [] { CreateController(); });
     ShellHooks::setRaycastBlocker = [](bool active) {
         if (BoosterController::Instance) BoosterController::Instance->SetRaycastBlocker(active);
     };

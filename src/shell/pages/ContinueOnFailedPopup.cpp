@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "src/progression/coins/CoinManager.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "src/progression/save/GamePrefs.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/Application.h"
 #include "src/account/TopLayerView.h"
 #include "src/online/GoogleSdkRuntime.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/ShellHooks.h"
 

@@ -2,7 +2,7 @@
 
 #include "src/progression/save/GamePrefs.h"
 #include "src/shell/ui/ScreenState.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "src/shell/ui/UIController.h"

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/ui/ShellHooks.h"
 
 namespace KelvadoPuzzle {

@@ -1,7 +1,8 @@
 #pragma once
 // A headless game scene holding only the board: platform services on a temporary data
 // directory with an in-memory preference store, a stand-in for the page framework that opens
-// and closes pages at once (and shows the level top bar while the level panel is up), the
+// and closes pages at once (and shows the level top bar while the level panel is up), board
+// sounds played straight on the audio system (there is no sound switch without the shell), the
 // board objects, and helpers that tap boxes through the real input path and step frames with
 // a fixed frame time.
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -29,10 +31,11 @@
 #include "src/puzzle/board/ActionController.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/goals/LevelTopBar.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
+#include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/board/LevelTopBar.h"
+#include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/level/PageFramework.h"
 #include "src/scenes/board/BoardScene.h"
 
@@ -103,6 +106,16 @@ public:
     }
 };
 
+// Every board sound reaches the audio system, so the recording backend lists it.
+class UngatedSounds : public ISoundEffects {
+public:
+    explicit UngatedSounds(engine::App& app) : _app(app) {}
+    void Play(std::string_view clip) override { engine::AudioSystem::For(_app).PlaySound(std::string(clip)); }
+
+private:
+    engine::App& _app;
+};
+
 class BoardHarness;
 
 struct HarnessOptions {
@@ -143,7 +156,8 @@ public:
         }
         engine::InstallPlatformServices(app, setup);
         pages = std::make_shared<StubPages>();
-        PageFramework::Install(app, pages);
+        app.SetService<IPageFramework>(pages);
+        app.SetService<ISoundEffects>(std::make_shared<UngatedSounds>(app));
         engine::Input::For(app).SetDevicesPresent(true, false);
         // Silent clips under the board's sound names, so the recording backend lists them.
         for (const char* clip : {"touch", "blockMove", "blockSet", "blockMatch", "checkAnim", "recolor", "unlocked",
@@ -241,15 +255,15 @@ public:
 
 // A level record as the level list holds it: one slot per box, cells bottom first ("h" after a
 // colour hides it), optional lock objectives.
-struct SlotSpec {
-    SlotSpec(std::vector<std::string> c, std::vector<std::pair<int, int>> o = {})
+struct SlotContents {
+    SlotContents(std::vector<std::string> c, std::vector<std::pair<int, int>> o = {})
         : cells(std::move(c)), objectives(std::move(o)) {}
     std::vector<std::string> cells;  // "2", "2h", "-1"
     std::vector<std::pair<int, int>> objectives;
 };
 
 inline std::string LevelJson(int levelIndex, int totalMoves, const std::vector<std::pair<int, int>>& totals,
-                             const std::vector<SlotSpec>& slots) {
+                             const std::vector<SlotContents>& slots) {
     std::string s = "{\"levelIndex\":" + std::to_string(levelIndex) +
                     ",\"levelMeta\":{\"levelConditions\":{\"totalMoves\":" + std::to_string(totalMoves) +
                     ",\"totalObjectives\":[";
@@ -258,7 +272,7 @@ inline std::string LevelJson(int levelIndex, int totalMoves, const std::vector<s
              ",\"count\":" + std::to_string(totals[i].second) + "}";
     s += "]}},\"slots\":{\"slots\":[";
     for (std::size_t b = 0; b < slots.size(); ++b) {
-        const SlotSpec& slot = slots[b];
+        const SlotContents& slot = slots[b];
         s += (b ? "," : "") + std::string("{\"size\":") + std::to_string(slot.cells.size()) + ",\"gameItems\":[";
         for (std::size_t c = 0; c < slot.cells.size(); ++c) {
             std::string cell = slot.cells[c];

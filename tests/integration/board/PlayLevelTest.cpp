@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "src/puzzle/goals/BlockLockController.h"
-#include "src/puzzle/goals/GoalBox.h"
-#include "src/puzzle/level/BoardHooks.h"
+#include "src/puzzle/board/BlockLockController.h"
+#include "src/puzzle/board/GoalBox.h"
+#include "src/puzzle/level/BoardBoosters.h"
 #include "tests/integration/board/BoardHarness.h"
 
 namespace board_test {
@@ -228,16 +228,28 @@ TEST(PlayLevel, StuckBoardOpensTheOutOfMovesPopupWithNoColorMatch) {
     EXPECT_EQ(h.pages->outOfMoves.back(), LevelFailedType::NoColorMatch);
 }
 
+// Counts the board's shuffle requests; the other booster calls do nothing.
+class ShuffleCounter : public IBoardBoosters {
+public:
+    int shuffles = 0;
+    void InitBoosters() override {}
+    void SetRaycastBlocker(bool) override {}
+    void LevelStarted() override {}
+    void ApplyToElement(BlockController&) override {}
+    void ShuffleBox(BlockController&) override { ++shuffles; }
+    void UnlockBoostersDueAt(int) override {}
+};
+
 TEST(PlayLevel, ShufflingABoxLeavesItsMatchCheckToTheEndOfTheShuffle) {
     // A run already in the box must not clear before the shuffle has reordered it.
     std::string level = LevelJson(1, 0, {{1, 3}, {2, 3}}, {{{"1", "1", "1", "2", "-1"}}, {{"2", "2", "-1", "-1", "-1"}}});
     BoardHarness h(HarnessOptions(LevelsJson(level)));
     ASSERT_TRUE(h.EnterLevel());
-    int shuffles = 0;
-    BoardHooks::Of(h.app).shuffleBox = [&shuffles](BlockController&) { ++shuffles; };
+    auto boosters = std::make_shared<ShuffleCounter>();
+    h.app.SetService<IBoardBoosters>(boosters);
     h.Box(0).ApplyOnSuffle();
     h.Step(60);
-    EXPECT_EQ(shuffles, 1);
+    EXPECT_EQ(boosters->shuffles, 1);
     EXPECT_THAT(h.Colors(0), ElementsAre(1, 1, 1, 2));
     EXPECT_EQ(GameManager::BlockScore(), 6);
     EXPECT_FALSE(h.Box(0).IsBusy());

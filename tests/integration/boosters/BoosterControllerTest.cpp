@@ -11,7 +11,7 @@
 #include "src/boosters/BoosterRecolor.h"
 #include "src/progression/coins/BoosterReward.h"
 #include "src/progression/coins/CoinManager.h"
-#include "src/puzzle/goals/BlockLockController.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/undo/UndoManager.h"
 #include "tests/integration/board/BoardHarness.h"
 

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "src/puzzle/level/BoardHooks.h"
 #include "src/puzzle/undo/UndoManager.h"
 #include "tests/integration/board/BoardHarness.h"
 
@@ -14,7 +13,7 @@ using ::testing::ElementsAre;
 
 HarnessOptions WithUndo(const std::string& level) {
     HarnessOptions options(LevelsJson(level));
-    options.beforeLoad = [](BoardHarness& h) { UndoManager::InstallHooks(BoardHooks::Of(h.app)); };
+    options.beforeLoad = [](BoardHarness& h) { UndoManager::Install(h.app); };
     return options;
 }
 

@@ -16,7 +16,8 @@
 #include "src/boosters/BoosterRecolor.h"
 #include "src/boosters/BoosterShuffle.h"
 #include "src/presentation/ShuffleAnimation.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/rules/ShuffleRules.h"
+#include "src/puzzle/board/LevelManager.h"
 
 namespace KelvadoPuzzle {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "src/account/ViewManager.h"
 #include "src/progression/save/EventManager.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoroutineRunner.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/ShellHooks.h"

@@ -11,14 +11,14 @@ namespace KelvadoLevelsTest {
 
 using KelvadoPuzzle::AllItems;
 
-struct BoxSpec {
+struct BoxContents {
     int capacity = 3;
     std::vector<int> colors;
     std::vector<KelvadoPuzzle::TotalObjective> lock = {};
     std::vector<int> hidden = {};  // cells under a cover
 };
 
-inline AllItems MakeLevel(const std::vector<BoxSpec>& boxes, int totalMoves = 0, int levelIndex = 1) {
+inline AllItems MakeLevel(const std::vector<BoxContents>& boxes, int totalMoves = 0, int levelIndex = 1) {
     AllItems level;
     level.levelIndex = levelIndex;
     level.levelMeta.levelConditions.totalMoves = totalMoves;
@@ -52,7 +52,7 @@ inline AllItems MakeLevel(const std::vector<BoxSpec>& boxes, int totalMoves = 0,
     return level;
 }
 
-inline KelvadoPuzzle::BoardState MakeBoard(const std::vector<BoxSpec>& boxes, int totalMoves = 0) {
+inline KelvadoPuzzle::BoardState MakeBoard(const std::vector<BoxContents>& boxes, int totalMoves = 0) {
     return KelvadoPuzzle::BoardFromLevel(MakeLevel(boxes, totalMoves));
 }
 

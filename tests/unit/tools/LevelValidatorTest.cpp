@@ -10,7 +10,7 @@
 namespace {
 
 using namespace KelvadoLevels;
-using KelvadoLevelsTest::BoxSpec;
+using KelvadoLevelsTest::BoxContents;
 using KelvadoLevelsTest::MakeLevel;
 using KelvadoPuzzle::AllItems;
 

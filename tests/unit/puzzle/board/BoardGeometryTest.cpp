@@ -5,7 +5,7 @@
 #include "src/presentation/BlockMoveAnimation.h"
 #include "src/puzzle/board/BlockStackController.h"
 #include "src/puzzle/board/ColorPalette.h"
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
 
 namespace KelvadoPuzzle {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/data/JsonManager.h"
 #include "src/puzzle/data/Paths.h"
-#include "src/puzzle/goals/BlockLockController.h"
 #include "tests/integration/board/BoardHarness.h"
 
 namespace board_test {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "src/puzzle/goals/BlockLockController.h"
-#include "src/puzzle/goals/GoalBox.h"
+#include "src/puzzle/board/BlockLockController.h"
+#include "src/puzzle/board/GoalBox.h"
 #include "tests/integration/board/BoardHarness.h"
 
 namespace board_test {

@@ -19,13 +19,13 @@ struct Cell {
 };
 inline Cell Hidden(int color) { return Cell(color, true); }
 
-struct BoxSpec {
+struct BoxContents {
     std::vector<Cell> cells;
     int capacity = 4;
     std::vector<TotalObjective> objectives = {};
 };
 
-inline BoxState MakeBox(const BoxSpec& layout, int index = 0) {
+inline BoxState MakeBox(const BoxContents& layout, int index = 0) {
     BoxState box;
     box.index = index;
     box.blockLimit = layout.capacity;
@@ -38,10 +38,10 @@ inline BoxState MakeBox(const BoxSpec& layout, int index = 0) {
     return box;
 }
 
-inline BoardState MakeBoard(std::initializer_list<BoxSpec> specs, int totalMoves = 0) {
+inline BoardState MakeBoard(std::initializer_list<BoxContents> boxes, int totalMoves = 0) {
     BoardState board;
     std::map<int, int> perColor;
-    for (const BoxSpec& layout : specs) {
+    for (const BoxContents& layout : boxes) {
         board.boxes.push_back(MakeBox(layout, static_cast<int>(board.boxes.size())));
         for (const Cell& cell : layout.cells) {
             perColor[cell.color] += 1;

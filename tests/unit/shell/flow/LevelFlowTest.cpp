@@ -15,10 +15,10 @@
 #include "src/progression/lives/LivesSystem.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockData.h"
-#include "src/puzzle/goals/LevelTopBar.h"
+#include "src/puzzle/board/LevelTopBar.h"
 #include "src/puzzle/rules/BoardState.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/level/BoardRewards.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/pages/LevelCompletePanel.h"
 #include "src/shell/pages/LevelFailedPopup.h"
 #include "src/shell/pages/LevelPanel.h"
@@ -74,6 +74,22 @@ protected:
             3.0);
     }
 };
+
+// The board's own sounds obey the sound switch like every other: a move is silent with sound
+// off and heard with it on.
+TEST_F(LevelFlowTest, BoardSoundsFollowTheSoundSwitch) {
+    game.StartLevel();
+    GamePrefs::SetIsSoundEnable(false);
+    game.Audio().ClearRecords();
+    Move(QuietMove());
+    EXPECT_TRUE(game.Sounds().empty()) << "first heard: " << game.Sounds().front();
+
+    GamePrefs::SetIsSoundEnable(true);
+    game.Audio().ClearRecords();
+    Move(QuietMove());
+    auto sounds = game.Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "blockMove"), 1);
+}
 
 TEST_F(LevelFlowTest, OutOfMovesBannerStaysASecondThenTheOfferThenTheFailedPopup) {
     game.StartLevel();
@@ -323,7 +339,7 @@ TEST_F(LevelFlowTest, WinReturnsHomeWhereThePendingCoinsFlyIntoTheCounter) {
 
     game.StartLevel();
     const int coins = CoinManager::GoldCoin();
-    BoardHooks::Of(game.shell.app).addPendingCoins(10);
+    game.shell.app.GetService<IBoardRewards>()->AddPendingCoins(10);
     EXPECT_EQ(CoinManager::PendingCoinAddition(), 10);
     UIController::ShowPage<LevelCompletePanel>();
     game.Step(2);

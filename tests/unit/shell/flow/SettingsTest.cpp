@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 #include "src/account/TopLayerView.h"
 #include "src/online/GoogleSdkRuntime.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/shell/pages/QuitPopups.h"
 #include "src/shell/audio/SettingTogglesManager.h"

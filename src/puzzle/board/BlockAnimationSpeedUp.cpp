@@ -1,4 +1,4 @@
-#include "src/presentation/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/BlockAnimationSpeedUp.h"
 
 #include <vector>
 

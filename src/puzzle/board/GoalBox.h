@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/world/SpriteRenderer.h"
-#include "src/puzzle/goals/BoardText.h"
+#include "src/puzzle/board/BoardText.h"
 #include "src/puzzle/rules/TotalObjective.h"
 
 namespace KelvadoPuzzle {

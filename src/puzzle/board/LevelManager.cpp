@@ -1,18 +1,23 @@
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/board/LevelManager.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/tween/Tween.h"
 #include "src/progression/save/EventManager.h"
 #include "src/puzzle/board/BlockController.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelMaker.h"
+#include "src/puzzle/board/LevelTopBarLink.h"
 #include "src/puzzle/data/JsonManager.h"
-#include "src/puzzle/level/BoardHooks.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelMaker.h"
-#include "src/puzzle/level/LevelTopBarLink.h"
+#include "src/puzzle/level/BoardBoosters.h"
+#include "src/puzzle/level/GameShell.h"
+#include "src/puzzle/level/UndoLog.h"
 #include "src/puzzle/rules/BoardState.h"
+#include "src/puzzle/rules/RecolorRules.h"
 
 namespace KelvadoPuzzle {
 
@@ -55,8 +60,7 @@ void LevelManager::LoadNextLevel() {
 }
 
 void LevelManager::CreateLevel() {
-    BoardHooks& hooks = BoardHooks::Current();
-    CallHook(hooks.resetUndoActions);
+    if (auto* undo = engine::UseService<IUndoLog>()) undo->Reset();
     DestroyCurrentLevel();
     // A missing, stale or damaged "CurrentLevel.json" is rebuilt from the level list once;
     // when that fails too the level screen stays empty rather than retrying without end.
@@ -66,7 +70,7 @@ void LevelManager::CreateLevel() {
         if (LevelMaker* maker = LevelMaker::Instance.Get()) maker->CreateLevelFromPrototype(*record);
         else engine::Log::Error("[LevelManager]: no level builder to build level {0}", levelIndex);
     }
-    CallHook(hooks.setDevLevelText, std::to_string(levelIndex));
+    if (auto* shell = engine::UseService<IGameShell>()) shell->SetDevLevelText(std::to_string(levelIndex));
 }
 
 void LevelManager::RestartLevel() {
@@ -120,7 +124,7 @@ void LevelManager::PrevLevelDev() {
 
 void LevelManager::NextLevelDev() {
     GameManager::SetLevelIndex(GameManager::LevelIndex() + 1);
-    CallHook(BoardHooks::Current().unlockBoostersDueAt, GameManager::LevelIndex());
+    if (auto* boosters = engine::UseService<IBoardBoosters>()) boosters->UnlockBoostersDueAt(GameManager::LevelIndex());
     if (GameManager* gm = GameManager::Instance.Get()) gm->TryStartChallengeTutorial();
     engine::Ref<LevelManager> self(this);
     _devLoaded = OnLevelGoalLoaded.Subscribe(*this, [self] { if (self) self->OnDevLevelLoaded(); });
@@ -133,24 +137,9 @@ void LevelManager::OnDevLevelLoaded() {
 }
 
 std::pair<int, int> LevelManager::RecolorIndexes(std::map<int, int>& tally, engine::Random& random) {
-    std::vector<int> candidates;
-    for (const auto& [color, count] : tally)
-        if (count > 0) candidates.push_back(color);
-    if (candidates.empty()) {
-        engine::Log::Warning("No valid colors left to recolor.");
-        return {0, 0};
-    }
-    int oldColor = random.Choose(candidates);
-    std::vector<int> others;
-    for (const auto& entry : tally)
-        if (entry.first != oldColor) others.push_back(entry.first);
-    if (others.empty()) return {0, 0};
-    random.Shuffle(others);
-    auto withBlocks = std::find_if(others.begin(), others.end(), [&](int c) { return tally[c] > 0; });
-    int newColor = withBlocks != others.end() ? *withBlocks : random.Choose(others);
-    tally[newColor] += tally[oldColor];
-    tally[oldColor] = 0;
-    return {oldColor, newColor};
+    std::optional<std::pair<int, int>> pair = ChooseRecolor(tally, random);
+    if (!pair) engine::Log::Warning("No valid colors left to recolor.");
+    return pair.value_or(std::make_pair(0, 0));
 }
 
 std::pair<int, int> LevelManager::RecolorIndexes() {

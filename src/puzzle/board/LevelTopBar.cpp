@@ -1,18 +1,20 @@
-#include "src/puzzle/goals/LevelTopBar.h"
+#include "src/puzzle/board/LevelTopBar.h"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine//tween/Tween.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/world/SpriteRenderer.h"
 #include "src/progression/save/EventManager.h"
-#include "src/puzzle/goals/CharacterAnimDriver.h"
-#include "src/puzzle/level/BoardHooks.h"
+#include "src/puzzle/board/CharacterAnimDriver.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelTopBarLink.h"
+#include "src/puzzle/level/BoardBoosters.h"
+#include "src/puzzle/level/BoardRewards.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelTopBarLink.h"
 #include "src/puzzle/level/PageFramework.h"
 
 namespace KelvadoPuzzle {
@@ -144,10 +146,10 @@ void LevelTopBar::UpdateMovesScore() {
 void LevelTopBar::OutOfMoves() {
     if (IsScoreReached()) return;
     if (characterAnimDriver) characterAnimDriver->PlayLose();
-    IPageFramework* pages = PageFramework::Current();
+    IPageFramework* pages = engine::UseService<IPageFramework>();
     if (!pages) return;
     pages->RemoveAllAboveLevelPanel([] {
-        if (IPageFramework* p = PageFramework::Current()) p->ShowOutOfMovesPopup(LevelFailedType::NoMoves);
+        if (IPageFramework* p = engine::UseService<IPageFramework>()) p->ShowOutOfMovesPopup(LevelFailedType::NoMoves);
     });
 }
 
@@ -198,12 +200,13 @@ void LevelTopBar::DeclareWinProgress() {
     if (_winDeclared || GameManager::GetGameMode() == GameMode::Win) return;
     _winDeclared = true;
     GameManager::SetGameMode(GameMode::Win);
-    BoardHooks& hooks = BoardHooks::Current();
-    CallHook(hooks.setBoosterRaycastBlocker, true);
-    if (IPageFramework* pages = PageFramework::Current()) pages->RemoveAllAboveLevelPanel({});
+    if (auto* boosters = engine::UseService<IBoardBoosters>()) boosters->SetRaycastBlocker(true);
+    if (IPageFramework* pages = engine::UseService<IPageFramework>()) pages->RemoveAllAboveLevelPanel({});
     GameManager::SetLevelIndex(GameManager::LevelIndex() + 1);
-    CallHook(hooks.addLife, 1);
-    CallHook(hooks.addPendingCoins, 10);
+    if (auto* rewards = engine::UseService<IBoardRewards>()) {
+        rewards->AddLife(1);
+        rewards->AddPendingCoins(10);
+    }
 }
 
 void LevelTopBar::DoWinUI() {
@@ -211,7 +214,7 @@ void LevelTopBar::DoWinUI() {
     _winShown = true;
     HighlightTopbarCanvas();
     if (characterAnimDriver) characterAnimDriver->PlayWin();
-    if (IPageFramework* pages = PageFramework::Current()) pages->ShowPage(PageId::LevelCompletePanel, {});
+    if (IPageFramework* pages = engine::UseService<IPageFramework>()) pages->ShowPage(PageId::LevelCompletePanel, {});
     EventManager::OpenLevelComplete.Raise();
 }
 

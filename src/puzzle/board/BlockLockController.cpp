@@ -1,4 +1,4 @@
-#include "src/puzzle/goals/BlockLockController.h"
+#include "src/puzzle/board/BlockLockController.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,9 +8,9 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/util/Random.h"
 #include "src/puzzle/board/BlockData.h"
-#include "src/puzzle/goals/GoalBox.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/GoalBox.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
 
 namespace KelvadoPuzzle {
 void BlockLockController::SetLockedObjectives(const std::vector<TotalObjective>& objList) {

@@ -1,13 +1,13 @@
-#include "src/puzzle/level/LevelMaker.h"
+#include "src/puzzle/board/LevelMaker.h"
 
 #include <exception>
 
-#include "engine/core/GameObject.h"
 #include "engine//core/Log.h"
+#include "engine/core/GameObject.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
 #include "src/puzzle/data/LevelGoals.h"
 #include "src/puzzle/level/Dispatcher.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
 
 namespace KelvadoPuzzle {
 

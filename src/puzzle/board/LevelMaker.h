@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
 #include "src/puzzle/data/LevelRecords.h"
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
 
 namespace KelvadoPuzzle {
 

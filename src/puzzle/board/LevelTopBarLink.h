@@ -1,6 +1,6 @@
 #pragma once
-// The level manager's one call into the top bar, kept apart so the level folder needs only
-// this declaration.
+// The level manager's one call into the top bar, kept apart so the level manager needs only
+// this declaration rather than the top bar's header.
 
 namespace KelvadoPuzzle {
 

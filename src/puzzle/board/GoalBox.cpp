@@ -1,4 +1,4 @@
-#include "src/puzzle/goals/GoalBox.h"
+#include "src/puzzle/board/GoalBox.h"
 
 #include <cstdlib>
 #include <memory>
@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
 
 namespace KelvadoPuzzle {
 

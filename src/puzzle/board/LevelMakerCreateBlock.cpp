@@ -1,20 +1,22 @@
-#include "src/puzzle/level/LevelMakerCreateBlock.h"
+#include "src/puzzle/board/LevelMakerCreateBlock.h"
 
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine//core/App.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/world/Camera.h"
 #include "src/puzzle/board/BlockController.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/board/BlockStackController.h"
-#include "src/puzzle/goals/BlockLockController.h"
-#include "src/puzzle/goals/LevelTopBar.h"
-#include "src/puzzle/level/BoardHooks.h"
+#include "src/puzzle/board/GameManager.h"
+#include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/board/LevelTopBar.h"
+#include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/GameManager.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/level/UndoLog.h"
 
 namespace KelvadoPuzzle {
 
@@ -115,7 +117,8 @@ void LevelMakerCreateBlock::SetLockedObjectives(BlockController& box, const Slot
 }
 
 void LevelMakerCreateBlock::CreateMoves(const std::vector<Move>& moves) {
-    if (!moves.empty()) CallHook(BoardHooks::Current().updateMoves, moves);
+    if (moves.empty()) return;
+    if (auto* undo = engine::UseService<IUndoLog>()) undo->UpdateMoves(moves);
 }
 
 engine::GameObject* LevelMakerCreateBlock::InstantiateBlock(BlockController& box, engine::Vec3 position, int colorIndex,
@@ -157,7 +160,7 @@ void LevelMakerCreateBlock::AnimateLevelParent() {
 }
 
 void LevelMakerCreateBlock::LoadedLevel() {
-    CallHook(BoardHooks::Current().boosterLevelStarted);
+    if (auto* boosters = engine::UseService<IBoardBoosters>()) boosters->LevelStarted();
     if (gameObject().activeInHierarchy()) StartCoroutine(RaiseLevelLoadedNextFrame());
 }
 

@@ -1,4 +1,4 @@
-#include "src/puzzle/goals/BoardText.h"
+#include "src/puzzle/board/BoardText.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,7 +1,7 @@
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
-#include "engine//core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -10,9 +10,10 @@
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/board/BlockController.h"
-#include "src/puzzle/level/BoardHooks.h"
+#include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/BoardSound.h"
-#include "src/puzzle/level/LevelManager.h"
+#include "src/puzzle/level/GameShell.h"
 #include "src/puzzle/level/PageFramework.h"
 
 namespace KelvadoPuzzle {
@@ -53,7 +54,7 @@ void GameManager::Awake() {
     Instance = this;
     GamePrefs::SetDefaults({gameSettings.levelIndex, gameSettings.coins, gameSettings.isSoundEnable,
                             gameSettings.isMusicEnable, gameSettings.isVibrateEnable});
-    IPageFramework* pages = PageFramework::Current();
+    IPageFramework* pages = app().UseService<IPageFramework>();
     if (pages) pages->ClearRecentScreens();
     engine::TweenManager& tweens = engine::TweenManager::Of(app());
     tweens.SetSafeMode(true);
@@ -61,15 +62,15 @@ void GameManager::Awake() {
     SetIsLevelScreen(false);
     _levelManager = GetComponent<LevelManager>();
 
-    BoardHooks& hooks = BoardHooks::Of(app());
-    CallHook(hooks.checkStoredPrefs);
-    CallHook(hooks.initSkins);
-    CallHook(hooks.initBoosters);
+    IGameShell* shell = app().UseService<IGameShell>();
+    if (shell) shell->CheckStoredPrefs();
+    if (shell) shell->InitSkins();
+    if (auto* boosters = app().UseService<IBoardBoosters>()) boosters->InitBoosters();
     if (_levelManager) _levelManager->Init();
-    CallHook(hooks.initTutorials);
+    if (shell) shell->InitTutorials();
     if (pages) pages->Init();
-    CallHook(hooks.initPurchaseBridge);
-    CallHook(hooks.registerDevPanel);
+    if (shell) shell->InitPurchaseBridge();
+    if (shell) shell->RegisterDevPanel();
 }
 
 void GameManager::OnEnable() {
@@ -82,19 +83,19 @@ void GameManager::OnDisable() { _changeScreen.Disconnect(); }
 
 void GameManager::Start() {
     EventManager::ChangeScreen.Raise();
-    CallHook(BoardHooks::Of(app()).setBoosterRaycastBlocker, false);
+    if (auto* boosters = app().UseService<IBoardBoosters>()) boosters->SetRaycastBlocker(false);
 }
 
 void GameManager::Update() {
     engine::Input* input = app().GetService<engine::Input>();
     if (!input || !input->backPressedThisFrame()) return;
     BoardSound::Play("touch");
-    if (IPageFramework* pages = PageFramework::Current()) pages->BackEvent();
+    if (IPageFramework* pages = engine::UseService<IPageFramework>()) pages->BackEvent();
 }
 
 void GameManager::OnDestroy() {
     engine::Tween::KillAll(false);
-    if (IPageFramework* pages = PageFramework::Current()) pages->StopAllPageAnimations();
+    if (IPageFramework* pages = engine::UseService<IPageFramework>()) pages->StopAllPageAnimations();
     if (Instance.Identity() == this) {
         Instance.Reset();
         BlockControllers.clear();
@@ -109,22 +110,22 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::ChangeScreen() {
-    IPageFramework* pages = PageFramework::Current();
+    IPageFramework* pages = engine::UseService<IPageFramework>();
     if (IsLevelScreen()) {
         SetGameMode(GameMode::Playing);
         if (pages) {
             int entries = pages->RecentScreenCount();
             if (entries == 0) {
                 pages->ShowPage(PageId::HomePanel, [] {
-                    if (IPageFramework* p = PageFramework::Current())
+                    if (IPageFramework* p = engine::UseService<IPageFramework>())
                         p->HidePage(PageId::HomePanel, [] {
-                            if (IPageFramework* q = PageFramework::Current()) q->ShowPage(PageId::LevelPanel, {});
+                            if (IPageFramework* q = engine::UseService<IPageFramework>()) q->ShowPage(PageId::LevelPanel, {});
                         });
                 });
             } else if (entries == 2) {
                 pages->RemoveRecentlyScreen();
                 pages->HidePage(PageId::HomePanel, [] {
-                    if (IPageFramework* p = PageFramework::Current()) p->ShowPage(PageId::LevelPanel, {});
+                    if (IPageFramework* p = engine::UseService<IPageFramework>()) p->ShowPage(PageId::LevelPanel, {});
                 });
             }
         }
@@ -134,7 +135,7 @@ void GameManager::ChangeScreen() {
     SetGameMode(GameMode::Pause);
     if (pages) {
         pages->HidePage(PageId::LevelPanel, [] {
-            if (IPageFramework* p = PageFramework::Current()) p->ShowPage(PageId::HomePanel, {});
+            if (IPageFramework* p = engine::UseService<IPageFramework>()) p->ShowPage(PageId::HomePanel, {});
         });
     }
 }
@@ -154,6 +155,8 @@ bool GameManager::IsInternetConnection() {
     return application && application->InternetReachability() != engine::NetworkReachability::NotReachable;
 }
 
-void GameManager::CheckTutorial() { CallHook(BoardHooks::Current().checkTutorial); }
+void GameManager::CheckTutorial() {
+    if (auto* shell = engine::UseService<IGameShell>()) shell->CheckTutorial();
+}
 
 }  // namespace KelvadoPuzzle

@@ -1,8 +1,8 @@
-#include "src/puzzle/goals/CharacterAnimDriver.h"
+#include "src/puzzle/board/CharacterAnimDriver.h"
 
 #include "engine/core/GameObject.h"
 #include "src/progression/save/EventManager.h"
-#include "src/puzzle/level/GameManager.h"
+#include "src/puzzle/board/GameManager.h"
 
 namespace KelvadoPuzzle {
 
