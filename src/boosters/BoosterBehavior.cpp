@@ -1,5 +1,6 @@
 #include "src/boosters/BoosterBehavior.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "src/boosters/BoosterRecolor.h"
@@ -11,6 +12,10 @@
 #include "src/puzzle/undo/UndoManager.h"
 
 namespace KelvadoPuzzle {
+
+void BoosterScreenHooks::ShowGuidePopup(const std::shared_ptr<BoosterSettings>& settings) {
+    if (IBoosterGuide* guide = engine::UseService<IBoosterGuide>()) guide->ShowGuidePopup(settings);
+}
 
 void BoosterScreenHooks::SetMainCanvasOrder(int order) {
     GameManager* gm = GameManager::Instance.Get();
@@ -25,7 +30,7 @@ void BoosterBehavior::OnSelected() {
     _isSelected = true;
     _isDirty = true;
     SelectStateChanged.Raise(true);
-    if (BoosterScreenHooks::showGuidePopup) BoosterScreenHooks::showGuidePopup(_settings);
+    BoosterScreenHooks::ShowGuidePopup(_settings);
 }
 
 void BoosterBehavior::OnDeselected(bool skipStackRemoval) {

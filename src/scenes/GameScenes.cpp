@@ -4,7 +4,6 @@
 #include "engine/core/App.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
-#include "src/account/ViewManager.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystemInitModule.h"
 #include "src/shell/audio/AudioManager.h"
@@ -12,19 +11,20 @@
 #include "src/puzzle/level/BoardHooks.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/scenes/ShellPageFramework.h"
+#include "src/scenes/ShellSeams.h"
 #include "src/scenes/board/BoardScene.h"
 #include "src/shell/core/DevPanelEnabler.h"
 #include "src/shell/core/GameLoader.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/CameraScaler.h"
 #include "src/shell/core/ScreenResizeManager.h"
 #include "src/shell/core/UIUtils.h"
 #include "src/shell/startup/InitScene.h"
 #include "src/shell/startup/Initializer.h"
-#include "src/shell/ui/CanvasController.h"
-#include "src/shell/ui/NavigationBar.h"
+#include "src/shell/pages/CanvasController.h"
+#include "src/shell/pages/NavigationBar.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -66,7 +66,8 @@ void BuildInitScene(engine::Scene&) {
 
 void BuildGameScene(engine::Scene& scene) {
     engine::App& app = scene.app();
-    // Booster hooks before the board, whose game manager initialises the boosters at creation.
+    RegisterShellSeams(app);
+    // Boosters before the board, whose game manager initialises the boosters at creation.
     InstallBoosterGame(app);
     // The board first, so the game manager's creation runs before the pages' components.
     BoardObjects board = BuildBoardObjects(scene);
@@ -112,11 +113,6 @@ void BuildGameScene(engine::Scene& scene) {
     };
     hooks.setDevLevelText = [](const std::string&) { DevPanelEnabler::SetDevLevelText(); };
     hooks.addPendingCoins = [](int amount) { CoinManager::AddPendingCoins(amount); };
-
-    Kelvado::OnlineSdk::ViewManager::SetMainCanvasResolver([] {
-        GameManager* gm = GameManager::Instance.Get();
-        return gm ? gm->MainCanvas() : nullptr;
-    });
 }
 
 }  // namespace KelvadoPuzzle

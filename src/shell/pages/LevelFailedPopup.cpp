@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "engine/core/App.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
+#include "src/shell/ui/ILives.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -31,7 +33,7 @@ void LevelFailedPopup::OnPageResume() {
 }
 
 void LevelFailedPopup::PlayShowAnimation() {
-    ShellHooks::PlaySound("levelFail");
+    AudioManager::Play("levelFail");
     if (animTarget) PageAnimations::ScaleIn(*animTarget);
 }
 
@@ -41,13 +43,14 @@ void LevelFailedPopup::PlayHideAnimation(std::function<void()> onAnimationComple
 }
 
 void LevelFailedPopup::TryAgainLevel() {
-    ShellHooks::PlaySound("touch");
-    if (!ShellHooks::HasLives()) {
+    AudioManager::Play("touch");
+    ILives* lives = engine::UseService<ILives>();
+    if (lives && !lives->HasLives()) {
         UIController::HidePage<LevelFailedPopup>([] { UIController::ShowPageByClassName("NoMoreLivesPopup"); });
         return;
     }
     BackHandler::RemoveRecentlyScreen();
-    ShellHooks::TakeLife();
+    if (lives) lives->TakeLife();
     EventManager::RestartLevel.Raise();
 }
 

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/core/App.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/puzzle/level/LevelManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
+#include "src/shell/ui/ILives.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -54,12 +56,13 @@ void LevelPlayPopup::PlayHideAnimation(std::function<void()> onAnimationComplete
 }
 
 void LevelPlayPopup::PlayLevel() {
-    ShellHooks::PlaySound("touch");
-    if (!ShellHooks::HasLives()) {
+    AudioManager::Play("touch");
+    ILives* lives = engine::UseService<ILives>();
+    if (lives && !lives->HasLives()) {
         UIController::HidePage<LevelPlayPopup>([] { UIController::ShowPageByClassName("NoMoreLivesPopup"); });
         return;
     }
-    ShellHooks::TakeLife();
+    if (lives) lives->TakeLife();
     GamePrefs::SetIsLevelScreen(true);
 }
 

@@ -5,13 +5,13 @@
 #include "src/shell/pages/ContinueOnFailedPopup.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
 
 void OutOfMovesPopup::PlayShowAnimation() {
-    ShellHooks::PlaySound("outOfMoveEnter");
+    AudioManager::Play("outOfMoveEnter");
     if (!slideTarget) {
         StartCoroutine(DelayedPopupSequence(this));
         return;
@@ -27,14 +27,11 @@ engine::Routine OutOfMovesPopup::DelayedPopupSequence(engine::Ref<OutOfMovesPopu
     co_await engine::WaitForSeconds(BannerSeconds);
     if (!self) co_return;
     const LevelFailedType type = self->levelFailedType;
-    BackHandler::RemoveRecentlyScreen([type] {
-        if (showNext) showNext(type);
-        else UIController::ShowPage<ContinueOnFailedPopup>(type);
-    });
+    BackHandler::RemoveRecentlyScreen([type] { UIController::ShowPage<ContinueOnFailedPopup>(type); });
 }
 
 void OutOfMovesPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    ShellHooks::PlaySound("outOfMoveExit");
+    AudioManager::Play("outOfMoveExit");
     if (slideTarget) PageAnimations::SlideOut(*slideTarget, 0.2f, std::move(onAnimationComplete));
     else if (onAnimationComplete) onAnimationComplete();
 }

@@ -5,7 +5,7 @@
 #include "src/shell/pages/LevelFailedPopup.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -28,12 +28,12 @@ void ConfirmPopupBase::PlayHideAnimation(std::function<void()> onAnimationComple
 }
 
 void QuitLevelPopup::QuitLevel() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     BackHandler::RemoveRecentlyScreen([] { UIController::ShowPage<LevelFailedPopup>(); });
 }
 
 void QuitGamePopup::QuitGame() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     app().RequestQuit();
 }
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
 
 namespace KelvadoPuzzle {
 
 void UIPage::BackClick() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     BackHandler::BackEvent();
 }
 

@@ -12,7 +12,7 @@
 #include "src/shell/core/UIUtils.h"
 #include "src/shell/pages/PageAnimations.h"
 #include "engine/ui/Button.h"
-#include "src/presentation/motion/ButtonScaler.h"
+#include "src/shell/core/ButtonScaler.h"
 #include "tests/unit/shell/ShellTestSupport.h"
 
 namespace {
