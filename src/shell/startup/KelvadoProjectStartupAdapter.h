@@ -1,7 +1,8 @@
 #pragma once
-// The game's side of the start-up hand-over. The game needs nothing from the hand-over yet:
-// its screens read the wallet and the stock when they show, and the store that would refresh
-// them after a purchase granted during start-up is not in the game.
+// The game's side of the start-up hand-over. Its screens read the wallet and the stock when
+// they show, so nothing needs refreshing yet.
+// FIXME: once the store is in the game, the bootstrap's completion refreshes the screens through
+// the purchase success bridge (rewards granted during start-up show at once).
 
 #include "src/account/IProjectStartupAdapter.h"
 

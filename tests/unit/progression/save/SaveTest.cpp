@@ -151,8 +151,11 @@ TEST_F(SaveTest, ProgressAndSettingsWritesTellTheCloudSave) {
     EXPECT_EQ(prefs().GetInt(SaveKeys::IsVibrateEnable), 1);
 
     app.RemoveService<ICloudSaveSink>();
-    GamePrefs::SetLevelIndex(7);  // no sink: nothing to tell
+    engine::LogCapture log;
+    GamePrefs::SetLevelIndex(7);  // no sink (the normal state until there is a cloud save): nothing to tell
+    GamePrefs::SetIsSoundEnable(true);
     EXPECT_EQ(GamePrefs::LevelIndex(), 7);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SaveTest, TheScreenFlagRaisesChangeScreenOnEveryWrite) {
