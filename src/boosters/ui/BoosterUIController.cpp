@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/level/GameManager.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {

@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/world/Sprite.h"
-#include "src/progression/save/BoosterType.h"
 #include "src/progression/coins/Reward.h"
+#include "src/progression/save/BoosterType.h"
 
 namespace KelvadoPuzzle {
 

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiBuild.h"
 #include "src/boosters/BoosterController.h"
-#include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/level/BoardHooks.h"
 #include "src/scenes/boosters/BoosterScreens.h"
 #include "src/scenes/boosters/BoosterTemplates.h"

@@ -1,10 +1,10 @@
 #include "src/shell/pages/NavigationBar.h"
 
 #include "engine/ui/LayoutElement.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/ScreenResizeManager.h"
 #include "src/shell/pages/HomePanel.h"
 #include "src/shell/pages/MainPanels.h"
-#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {

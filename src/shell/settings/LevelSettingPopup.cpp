@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {

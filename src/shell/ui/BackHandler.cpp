@@ -2,11 +2,11 @@
 
 #include "engine/core/App.h"
 #include "src/progression/save/GamePrefs.h"
-#include "src/shell/ui/ScreenState.h"
 #include "src/shell/ui/IBoosterScreen.h"
 #include "src/shell/ui/IGameMode.h"
 #include "src/shell/ui/ILives.h"
 #include "src/shell/ui/ITutorialState.h"
+#include "src/shell/ui/ScreenState.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "src/shell/ui/UIController.h"
 

@@ -1,8 +1,8 @@
 #include "src/shell/ui/UIPage.h"
 
 #include "engine/core/GameObject.h"
-#include "src/shell/ui/BackHandler.h"
 #include "src/shell/audio/AudioManager.h"
+#include "src/shell/ui/BackHandler.h"
 
 namespace KelvadoPuzzle {
 
