@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GraphicRaycaster.h"
 
@@ -10,20 +11,10 @@ namespace Kelvado::OnlineSdk {
 int ViewManager::currentCanvasLayer = 0;
 std::vector<engine::Ref<engine::Canvas>> ViewManager::openedViewCanvases;
 
-namespace {
-std::function<engine::Canvas*()>& MainCanvasResolver() {
-    static std::function<engine::Canvas*()> resolver;
-    return resolver;
-}
-}  // namespace
-
-void ViewManager::SetMainCanvasResolver(std::function<engine::Canvas*()> resolver) {
-    MainCanvasResolver() = std::move(resolver);
-}
-
 engine::Canvas* ViewManager::ResolveCanvas() {
-    if (auto& resolver = MainCanvasResolver())
-        if (engine::Canvas* canvas = resolver()) return canvas;
+    engine::App* app = engine::App::TryCurrent();
+    if (IMainCanvas* main = app ? app->GetService<IMainCanvas>() : nullptr)
+        if (engine::Canvas* canvas = main->MainCanvas()) return canvas;
     if (engine::GameObject* named = engine::GameObject::Find("Canvas"))
         if (auto* canvas = named->GetComponent<engine::Canvas>()) return canvas;
     return engine::FindObjectOfType<engine::Canvas>();

@@ -2,7 +2,6 @@
 // Opens view templates by resource path ("UI/LoadingView") under the main canvas and keeps the
 // canvases of opened views in a rising sorting order (10, 20, ... unless an order is given).
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +10,14 @@
 #include "engine/ui/Canvas.h"
 
 namespace Kelvado::OnlineSdk {
+
+// The game's main canvas, registered on the App by the game scene. The start-up scene has
+// none, which is normal: views then open under the object "Canvas".
+class IMainCanvas {
+public:
+    virtual ~IMainCanvas() = default;
+    virtual engine::Canvas* MainCanvas() = 0;
+};
 
 class ViewManager {
 public:
@@ -23,10 +30,9 @@ public:
     static void CloseView(engine::GameObject* view);
     static void ClearInfo();
 
-    // The canvas views open under: the game manager's main canvas when there is one (through
-    // the resolver the game scene installs), else the object "Canvas", else any canvas.
+    // The canvas views open under: the App's IMainCanvas when it has one, else the object
+    // "Canvas", else any canvas.
     static engine::Canvas* ResolveCanvas();
-    static void SetMainCanvasResolver(std::function<engine::Canvas*()> resolver);
 
     static int currentCanvasLayer;
     static std::vector<engine::Ref<engine::Canvas>> openedViewCanvases;

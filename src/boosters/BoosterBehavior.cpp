@@ -13,6 +13,10 @@
 
 namespace KelvadoPuzzle {
 
+void BoosterScreenHooks::ShowGuidePopup(const std::shared_ptr<BoosterSettings>& settings) {
+    if (IBoosterGuide* guide = engine::UseService<IBoosterGuide>()) guide->ShowGuidePopup(settings);
+}
+
 void BoosterScreenHooks::SetMainCanvasOrder(int order) {
     GameManager* gm = GameManager::Instance.Get();
     if (engine::Canvas* canvas = gm ? gm->MainCanvas() : nullptr) canvas->SetSortingOrder(order);
@@ -26,7 +30,7 @@ void BoosterBehavior::OnSelected() {
     _isSelected = true;
     _isDirty = true;
     SelectStateChanged.Raise(true);
-    if (BoosterScreenHooks::showGuidePopup) BoosterScreenHooks::showGuidePopup(_settings);
+    BoosterScreenHooks::ShowGuidePopup(_settings);
 }
 
 void BoosterBehavior::OnDeselected(bool skipStackRemoval) {

@@ -4,7 +4,6 @@
 // screen effects of a selection (the guide popup, the main canvas order, the back stack) go
 // through BoosterScreenHooks so the behaviours run without the booster popups.
 
-#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -15,9 +14,17 @@ namespace KelvadoPuzzle {
 
 class BlockController;
 
+// The booster guide popup a selection opens, registered on the App by the game scene's
+// set-up (the popups sit above the behaviours).
+class IBoosterGuide {
+public:
+    virtual ~IBoosterGuide() = default;
+    virtual void ShowGuidePopup(const std::shared_ptr<BoosterSettings>& settings) = 0;
+};
+
 struct BoosterScreenHooks {
-    // Shows the booster guide popup with these settings (installed by the booster popups).
-    static inline std::function<void(const std::shared_ptr<BoosterSettings>&)> showGuidePopup;
+    // Shows the booster guide popup with these settings, through the registered IBoosterGuide.
+    static void ShowGuidePopup(const std::shared_ptr<BoosterSettings>& settings);
     // Sorting order of the game's main UI canvas.
     static void SetMainCanvasOrder(int order);
     // Removes the most recent page of the back-navigation stack (closes the guide popup).

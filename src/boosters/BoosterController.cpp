@@ -11,9 +11,8 @@
 #include "engine/util/Random.h"
 #include "engine/world/SpriteRenderer.h"
 #include "src/boosters/BoosterShuffle.h"
-#include "src/progression/coins/BoosterReward.h"
 #include "src/progression/coins/CoinManager.h"
-#include "src/progression/save/CloudSaveHooks.h"
+#include "src/progression/save/CloudSaveSink.h"
 #include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/board/GameManager.h"
@@ -47,13 +46,6 @@ void BoosterController::Init(IBoosterBar* bar) {
         ActiveBoosters.emplace_back(&behavior);
         boostersLink[settings->type] = &behavior;
     }
-    // Store rewards grant through the framework while it exists.
-    BoosterRewardHooks::incrementBooster = [](BoosterType type, int count) { IncrementBooster(type, count); };
-    BoosterRewardHooks::boosterIcon = [](BoosterType type) -> std::optional<engine::Sprite> {
-        std::shared_ptr<BoosterSettings> settings = GetBoosterSettings(type);
-        if (!settings) return std::nullopt;
-        return settings->icon;
-    };
     BoosterUIController = bar;
     if (bar) bar->Initialise(*this);
 }
@@ -150,7 +142,7 @@ void BoosterController::IncrementBooster(BoosterType type, int amount) {
         settings->SetIsUnlocked(true);
         OnPurchaseBooster.Raise(type);
     }
-    CloudSaveHooks::MarkCloudSaveDirty("booster_changed");
+    MarkCloudSaveDirty("booster_changed");
 }
 
 bool BoosterController::PurchaseBooster(BoosterType type) {
@@ -278,8 +270,7 @@ void BoosterController::OnDestroy() {
     if (Instance.Get() == this) {
         Instance.Reset();
         ClearRegistry();
-        BoosterUIController = nullptr;
-        BoosterRewardHooks::Reset();
+        BoosterUIController.Reset();
     }
 }
 

@@ -27,10 +27,10 @@ namespace KelvadoPuzzle {
 class BoosterController;
 class BlockController;
 
-// What the framework needs from the booster bar of the level screen.
-class IBoosterBar {
+// What the framework needs from the booster bar of the level screen. The bar is a component,
+// so the controller's reference to it reads as empty once the bar is gone.
+class IBoosterBar : public engine::Component {
 public:
-    virtual ~IBoosterBar() = default;
     virtual void Initialise(BoosterController& controller) = 0;
     // World position of a booster's button, when it has one.
     virtual std::optional<engine::Vec3> PanelPosition(BoosterType type) = 0;
@@ -56,7 +56,7 @@ public:
 
     // --- process-wide state ---
     static inline engine::Ref<BoosterController> Instance;
-    static inline IBoosterBar* BoosterUIController = nullptr;
+    static inline engine::Ref<IBoosterBar> BoosterUIController;
     static inline std::vector<engine::Ref<BoosterBehavior>> ActiveBoosters;
     static inline engine::Ref<BoosterBehavior> SelectedBooster;
     static inline std::map<BoosterType, engine::Ref<BoosterBehavior>> boostersLink;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/world/Sprite.h"
-#include "src/boosters/BoosterType.h"
+#include "src/progression/save/BoosterType.h"
 
 namespace KelvadoPuzzle {
 

@@ -1,11 +1,9 @@
 #include "src/scenes/FlowPages.h"
 
-#include "engine/core/Log.h"
-#include "src/boosters/BoosterController.h"
 #include "src/progression/coins/CoinUIController.h"
 #include "src/progression/lives/LivesIndicator.h"
 #include "src/progression/lives/NoMoreLivesPopup.h"
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 #include "src/shell/audio/SettingTogglesManager.h"
 #include "src/shell/pages/ContinueOnFailedPopup.h"
 #include "src/shell/pages/HomePanel.h"
@@ -117,19 +115,6 @@ void BuildContinueOnFailedPopup(engine::Transform& controller) {
     page.coinBoxText = ui::ButtonLabel(coinBox);
     page.onCloseButton = &CloseButton(card.transform(), {380, 380});
     page.database = ContinuePopupDatabase::Load();
-    // Continuing when no move is possible recolours the board with the recolor booster's own
-    // behaviour, free of charge to its stock, and the offer shows that booster's icon.
-    ContinueOnFailedPopup::recolorBoosterIcon = []() -> std::optional<engine::Sprite> {
-        std::shared_ptr<BoosterSettings> settings = BoosterController::GetBoosterSettings(BoosterType::Recolor);
-        if (!settings) return std::nullopt;
-        return settings->Icon();
-    };
-    ContinueOnFailedPopup::recolorBoard = [] {
-        if (BoosterBehavior* recolor = BoosterController::GetBoosterBehavior(BoosterType::Recolor))
-            recolor->ApplyToElement(nullptr);
-        else
-            engine::Log::Error("[Continue Popup]: the recolor booster is not registered; the board is not recoloured");
-    };
 }
 
 void BuildNoMoreLivesPopup(engine::Transform& controller) {

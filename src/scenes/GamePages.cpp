@@ -4,7 +4,7 @@
 #include "src/presentation/motion/ConfettiManager.h"
 #include "src/presentation/motion/LogoIntroAnimator.h"
 #include "src/scenes/FlowPages.h"
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
 #include "src/shell/pages/HomePanel.h"
 #include "src/shell/pages/LevelCompletePanel.h"
@@ -16,7 +16,7 @@
 #include "src/shell/pages/OutOfMovesPopup.h"
 #include "src/shell/pages/QuitPopups.h"
 #include "src/shell/pages/ShopPopup.h"
-#include "src/shell/ui/NavigationBar.h"
+#include "src/shell/pages/NavigationBar.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 
 namespace KelvadoPuzzle {

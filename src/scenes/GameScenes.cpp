@@ -4,24 +4,24 @@
 #include "engine/core/App.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
-#include "src/account/ViewManager.h"
 #include "src/progression/lives/LivesSystemInitModule.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/scenes/GamePages.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/scenes/BoardSeams.h"
 #include "src/scenes/ShellPageFramework.h"
+#include "src/scenes/ShellSeams.h"
 #include "src/scenes/board/BoardScene.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/CameraScaler.h"
 #include "src/shell/core/ScreenResizeManager.h"
 #include "src/shell/core/UIUtils.h"
 #include "src/shell/startup/InitScene.h"
 #include "src/shell/startup/Initializer.h"
-#include "src/shell/ui/CanvasController.h"
-#include "src/shell/ui/NavigationBar.h"
+#include "src/shell/pages/CanvasController.h"
+#include "src/shell/pages/NavigationBar.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -63,7 +63,8 @@ void BuildInitScene(engine::Scene&) {
 
 void BuildGameScene(engine::Scene& scene) {
     engine::App& app = scene.app();
-    // Booster hooks before the board, whose game manager initialises the boosters at creation.
+    RegisterShellSeams(app);
+    // Boosters before the board, whose game manager initialises the boosters at creation.
     InstallBoosterGame(app);
     // The board first, so the game manager's creation runs before the pages' components.
     BoardObjects board = BuildBoardObjects(scene);
@@ -102,11 +103,6 @@ void BuildGameScene(engine::Scene& scene) {
 
     app.SetService<IPageFramework>(std::make_shared<ShellPageFramework>(controller));
     RegisterBoardSeams(app, pages.devOverlay);
-
-    Kelvado::OnlineSdk::ViewManager::SetMainCanvasResolver([] {
-        GameManager* gm = GameManager::Instance.Get();
-        return gm ? gm->MainCanvas() : nullptr;
-    });
 }
 
 }  // namespace KelvadoPuzzle

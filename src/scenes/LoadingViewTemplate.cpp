@@ -2,7 +2,7 @@
 
 #include "engine/core/Templates.h"
 #include "src/account/LoadingView.h"
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 
 namespace KelvadoPuzzle {
 

@@ -9,7 +9,8 @@
 #include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
+#include "src/shell/ui/ITutorialState.h"
 
 namespace KelvadoPuzzle {
 
@@ -50,7 +51,7 @@ void BoosterGuidePopUp::SetData(BoosterSettingsRef settings) {
 }
 
 void BoosterGuidePopUp::OnBackground() {
-    if (ShellHooks::TutorialActive() || !_settings) return;
+    if (TutorialActive() || !_settings) return;
     // The shuffle is applied by tapping a box through this backdrop: such a tap (also on a
     // dimmed box) is the board's, and a booster already applied must not be selected again.
     if (BoosterController::SelectedBooster.Get() != BoosterController::GetBoosterBehavior(_settings->type)) return;
@@ -89,7 +90,7 @@ void BoosterPurchasePopup::SetData(BoosterSettingsRef settings) {
 }
 
 void BoosterPurchasePopup::PurchaseBoosterButton() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     if (!_settings || !BoosterController::Instance) return;
     if (BoosterController::Instance->PurchaseBooster(_settings->type)) BackHandler::BackEvent();
 }
@@ -119,7 +120,7 @@ void UnlockBoosterPopup::PreparePage(int index) {
 }
 
 void UnlockBoosterPopup::ClaimBooster() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     if (!_settings) return;
     BoosterController::UnlockBooster(_settings->type);
     _claimed.push_back(_settings);

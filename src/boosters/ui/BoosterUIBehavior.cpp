@@ -4,8 +4,9 @@
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/board/GameManager.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/ui/ITutorialState.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "src/shell/ui/UIController.h"
 
@@ -77,12 +78,12 @@ std::string BoosterUIBehavior::LockMessage(int unlockLevel) {
 
 void BoosterUIBehavior::OnButtonClicked() {
     if (GameManager::GetGameMode() == GameMode::BlockAnimating || !_settings || !_behavior) return;
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     if (_isLocked) {
         UIController::ShowPage<SuccessErrorPopup>(ToasterData(ToasterState::LockFeature, LockMessage(_settings->unlockLevel)));
         return;
     }
-    if (ShellHooks::TutorialActive() && _behavior->IsSelected()) return;
+    if (TutorialActive() && _behavior->IsSelected()) return;
     if (_settings->Save() <= 0) {
         UIController::ShowPage<BoosterPurchasePopup>(_settings);
         return;

@@ -3,10 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/board/GameManager.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/settings/LevelSettingPopup.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -119,9 +118,10 @@ void BoosterUIController::UnlockBoosters() {
 }
 
 void BoosterUIController::OnSettingButton() {
-    ShellHooks::PlaySound("touch");
-    if (UIController::IsPageDisplayed<LevelSettingPopup>()) BackHandler::BackEvent();
-    else UIController::ShowPage<LevelSettingPopup>();
+    AudioManager::Play("touch");
+    // By class name: the settings popups sit above the boosters.
+    if (UIController::IsPageDisplayedByClassName("LevelSettingPopup")) BackHandler::BackEvent();
+    else UIController::ShowPageByClassName("LevelSettingPopup");
 }
 
 }  // namespace KelvadoPuzzle

@@ -15,7 +15,7 @@
 
 namespace KelvadoPuzzle {
 
-class BoosterUIController : public engine::Component, public IBoosterBar {
+class BoosterUIController : public IBoosterBar {
 public:
     engine::Ref<engine::RectTransform> anim;
     engine::Ref<engine::Transform> containerTransform;

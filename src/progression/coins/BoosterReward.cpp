@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/App.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -11,8 +12,17 @@
 
 namespace KelvadoPuzzle {
 
-void BoosterRewardHooks::IncrementBooster(BoosterType type, int count) {
-    if (incrementBooster) return incrementBooster(type, count);
+namespace {
+
+IBoosterStock* Stock() {
+    engine::App* app = engine::App::TryCurrent();
+    return app ? app->GetService<IBoosterStock>() : nullptr;
+}
+
+}  // namespace
+
+void GrantBoosters(BoosterType type, int count) {
+    if (IBoosterStock* stock = Stock(); stock && stock->IncrementBooster(type, count)) return;
     const std::string key = SaveKeys::Booster(type);
     PrefManager::SetInt(key, engine::SaturatingAdd(PrefManager::GetInt(key, 0), count));
 }
@@ -23,8 +33,8 @@ void BoosterReward::Init() {
             if (auto* rect = engine::RectTransform::From(&entry.purchaseFloatingText->transform()))
                 entry.floatingTextPosition = rect->anchoredPosition();
         }
-        if (entry.iconImage && BoosterRewardHooks::boosterIcon) {
-            if (auto icon = BoosterRewardHooks::boosterIcon(entry.boosterType)) entry.iconImage->SetSprite(*icon);
+        if (IBoosterStock* stock = Stock(); entry.iconImage && stock) {
+            if (auto icon = stock->BoosterIcon(entry.boosterType)) entry.iconImage->SetSprite(*icon);
         }
         if (entry.amountText) {
             entry.amountText->SetText(entry.textFormating.empty()
@@ -36,8 +46,7 @@ void BoosterReward::Init() {
 
 void BoosterReward::ApplyReward(int quantity) {
     for (const BoosterStoreData& entry : boostersData)
-        BoosterRewardHooks::IncrementBooster(entry.boosterType,
-                                             engine::SaturateToInt32(std::int64_t{quantity} * entry.amount));
+        GrantBoosters(entry.boosterType, engine::SaturateToInt32(std::int64_t{quantity} * entry.amount));
 }
 
 void BoosterReward::ApplyAnimation(int quantity) {

@@ -1,10 +1,9 @@
 #pragma once
 // A booster reward line: for each entry, `amount` boosters of a type per item, with its icon,
 // an amount label and a "+n" floating text played when the item is granted. The grant goes
-// through BoosterRewardHooks, which the booster framework installs; until it does, the stock
-// key "Booster_{type}" is raised directly.
+// through the booster framework (an IBoosterStock on the App) while it runs; otherwise the
+// stock key "Booster_{type}" is raised directly.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/world/Sprite.h"
-#include "src/boosters/BoosterType.h"
 #include "src/progression/coins/Reward.h"
+#include "src/progression/save/BoosterType.h"
 
 namespace KelvadoPuzzle {
 
@@ -29,18 +28,19 @@ struct BoosterStoreData {
     engine::Vec2 floatingTextPosition;  // captured at Init
 };
 
-struct BoosterRewardHooks {
-    // IncrementBooster(type, count) of the booster framework.
-    static inline std::function<void(BoosterType, int)> incrementBooster;
+// What store rewards need from the booster framework. Registered with the game scene; having
+// none (the start-up scene, tools) is normal and the grant then writes the stock itself.
+class IBoosterStock {
+public:
+    virtual ~IBoosterStock() = default;
+    // IncrementBooster(type, count) of the framework; false when the framework is not running.
+    virtual bool IncrementBooster(BoosterType type, int count) = 0;
     // The icon of a registered booster; absent when that booster is not registered.
-    static inline std::function<std::optional<engine::Sprite>(BoosterType)> boosterIcon;
-
-    static void IncrementBooster(BoosterType type, int count);
-    static void Reset() {
-        incrementBooster = {};
-        boosterIcon = {};
-    }
+    virtual std::optional<engine::Sprite> BoosterIcon(BoosterType type) = 0;
 };
+
+// Through the framework when it runs, else straight to the stock key.
+void GrantBoosters(BoosterType type, int count);
 
 class BoosterReward : public Reward {
 public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/util/Numbers.h"
-#include "src/progression/save/CloudSaveHooks.h"
+#include "src/progression/save/CloudSaveSink.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/progression/save/SaveKeys.h"
@@ -25,12 +25,12 @@ bool CoinManager::IsEnoughCoin(int payCoin) { return GoldCoin() >= payCoin; }
 
 void CoinManager::AddCoins(int amount) {
     SetGoldCoin(engine::SaturatingAdd(GoldCoin(), amount));
-    CloudSaveHooks::MarkCloudSaveDirty("coins_changed");
+    MarkCloudSaveDirty("coins_changed");
 }
 
 void CoinManager::SubtractCoins(int amount) {
     SetGoldCoin(engine::SaturateToInt32(std::int64_t{GoldCoin()} - amount));
-    CloudSaveHooks::MarkCloudSaveDirty("coins_changed");
+    MarkCloudSaveDirty("coins_changed");
 }
 
 void CoinManager::AddPendingCoins(int amount) {

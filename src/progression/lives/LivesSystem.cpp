@@ -10,11 +10,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/util/WallClockTimeZone.h"
-#include "src/progression/save/CloudSaveHooks.h"
+#include "src/progression/save/CloudSaveSink.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/progression/save/SaveKeys.h"
 #include "src/shell/core/CoroutineRunner.h"
-#include "src/shell/ui/ShellHooks.h"
 
 namespace KelvadoPuzzle {
 
@@ -35,12 +34,6 @@ LivesSave ChangeKey(LivesSave record, bool countdownRunning) {
 }
 
 void InstallHooks() {
-    ShellHooks::areLivesFullOrInfinite = [] { return LivesSystem::IsFull() || LivesSystem::InfiniteMode(); };
-    ShellHooks::hasLives = [] {
-        LivesSystem::ResumeTimers();
-        return LivesSystem::Lives() != 0 || LivesSystem::InfiniteMode();
-    };
-    ShellHooks::takeLife = [] { LivesSystem::TakeLife(1); };
 }
 
 }  // namespace
@@ -128,7 +121,7 @@ void LivesSystem::TakeLife(int amount) {
     SetLives(ClampLives(std::int64_t{Lives()} - amount));
     SaveIfChanged();
     UpdateNewLife();
-    CloudSaveHooks::MarkCloudSaveDirty("lives_changed");
+    MarkCloudSaveDirty("lives_changed");
 }
 
 void LivesSystem::AddLife(int amount) {
@@ -136,7 +129,7 @@ void LivesSystem::AddLife(int amount) {
     SetLives(ClampLives(std::int64_t{Lives()} + amount));
     SaveIfChanged();
     UpdateNewLife();
-    CloudSaveHooks::MarkCloudSaveDirty("lives_changed");
+    MarkCloudSaveDirty("lives_changed");
 }
 
 void LivesSystem::RefillLives() {
@@ -154,7 +147,7 @@ void LivesSystem::RewardInfiniteMode(double secondsToAdd) {
     StopInfiniteRoutine();
     StartInfiniteRoutine();
     SaveIfChanged();
-    CloudSaveHooks::MarkCloudSaveDirty("infinite_lives_changed");
+    MarkCloudSaveDirty("infinite_lives_changed");
 }
 
 void LivesSystem::EnableInfiniteMode(double seconds) {
@@ -324,9 +317,6 @@ void LivesSystem::Reset() {
     _lastWritten = {};
     _saveCount = 0;
     StatusChanged.Clear();
-    ShellHooks::areLivesFullOrInfinite = {};
-    ShellHooks::hasLives = {};
-    ShellHooks::takeLife = {};
 }
 
 }  // namespace KelvadoPuzzle

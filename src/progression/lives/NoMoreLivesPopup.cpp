@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -79,12 +79,12 @@ void NoMoreLivesPopup::HideThenShowShop() {
 }
 
 void NoMoreLivesPopup::OnCoinBox() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     HideThenShowShop();
 }
 
 void NoMoreLivesPopup::RefillLives() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     if (CoinManager::GoldCoin() < refillCoins) {
         HideThenShowShop();
         return;

@@ -1,6 +1,6 @@
 #include "src/progression/save/GamePrefs.h"
 
-#include "src/progression/save/CloudSaveHooks.h"
+#include "src/progression/save/CloudSaveSink.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/progression/save/SaveKeys.h"
@@ -26,19 +26,19 @@ const GamePrefsDefaults& GamePrefs::Defaults() { return MutableDefaults(); }
 int GamePrefs::LevelIndex() { return PrefManager::GetInt(SaveKeys::LevelIndex, Defaults().levelIndex); }
 void GamePrefs::SetLevelIndex(int value) {
     PrefManager::SetInt(SaveKeys::LevelIndex, value);
-    CloudSaveHooks::SaveCloudSaveNow("level_progress");
+    SaveCloudSaveNow("level_progress");
 }
 
 bool GamePrefs::IsSoundEnable() { return PrefManager::GetBool(SaveKeys::IsSoundEnable, Defaults().isSoundEnable); }
 void GamePrefs::SetIsSoundEnable(bool value) {
     PrefManager::SetBool(SaveKeys::IsSoundEnable, value);
-    CloudSaveHooks::MarkCloudSaveDirty("sound_setting_changed");
+    MarkCloudSaveDirty("sound_setting_changed");
 }
 
 bool GamePrefs::IsMusicEnable() { return PrefManager::GetBool(SaveKeys::IsMusicEnable, Defaults().isMusicEnable); }
 void GamePrefs::SetIsMusicEnable(bool value) {
     PrefManager::SetBool(SaveKeys::IsMusicEnable, value);
-    CloudSaveHooks::MarkCloudSaveDirty("music_setting_changed");
+    MarkCloudSaveDirty("music_setting_changed");
 }
 
 bool GamePrefs::IsVibrateEnable() {
@@ -46,7 +46,7 @@ bool GamePrefs::IsVibrateEnable() {
 }
 void GamePrefs::SetIsVibrateEnable(bool value) {
     PrefManager::SetBool(SaveKeys::IsVibrateEnable, value);
-    CloudSaveHooks::MarkCloudSaveDirty("vibration_setting_changed");
+    MarkCloudSaveDirty("vibration_setting_changed");
 }
 
 bool GamePrefs::IsLevelScreen() { return PrefManager::GetBool(SaveKeys::IsLevelScreen, false); }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "src/boosters/BoosterType.h"
-#include "src/tutorials/TutorialID.h"
+#include "src/progression/save/BoosterType.h"
+#include "src/progression/save/TutorialID.h"
 
 namespace KelvadoPuzzle::SaveKeys {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the boosters into the game scene: the framework on the board's seams (the undo log, the
 // booster controller created with the game manager, taps routed to the selected booster), the
-// page framework's booster calls, and the bar and popups of the level screen.
+// boosters as the screens and rewards reach them (registered on the App), and the bar and
+// popups of the level screen.
 
 #include "engine/core/Transform.h"
 

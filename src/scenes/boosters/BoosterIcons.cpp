@@ -1,7 +1,7 @@
 #include "src/scenes/boosters/BoosterIcons.h"
 
 #include "engine/render/ProceduralSprites.h"
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 
 namespace KelvadoPuzzle {
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ProceduralSprites.h"
 #include "src/boosters/ui/BoosterPopups.h"
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 
 namespace KelvadoPuzzle {
 namespace ui = engine::ui;

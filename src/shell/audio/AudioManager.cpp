@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
-#include "src/shell/ui/ShellHooks.h"
 
 namespace KelvadoPuzzle {
 
@@ -14,7 +13,6 @@ void AudioManager::Awake() {
     if (!IsTheInstance()) return;
     // The clips are synthesised once per process, by whoever needs them first.
     if (Audio().clipCount() == 0) Audio().LoadDefaultClips();
-    ShellHooks::playSound = [](const std::string& clip) { AudioManager::Play(clip); };
 }
 
 // A second instance (a scene loaded again) is on its way out: it must not touch the music.
@@ -29,10 +27,7 @@ void AudioManager::Start() {
 
 void AudioManager::OnDisable() { _musicSetting.Disconnect(); }
 
-void AudioManager::OnDestroy() {
-    if (IsTheInstance()) ShellHooks::playSound = {};
-    Singleton<AudioManager>::OnDestroy();
-}
+void AudioManager::OnDestroy() { Singleton<AudioManager>::OnDestroy(); }
 
 void AudioManager::PlaySFX(std::string_view clip) {
     if (!GamePrefs::IsSoundEnable()) return;

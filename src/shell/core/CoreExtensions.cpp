@@ -1,7 +1,7 @@
 #include "src/shell/core/CoreExtensions.h"
 
 #include "engine/ui/Button.h"
-#include "src/presentation/motion/ButtonScaler.h"
+#include "src/shell/core/ButtonScaler.h"
 
 #include <algorithm>
 #include <cmath>

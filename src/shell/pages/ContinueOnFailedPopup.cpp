@@ -2,15 +2,25 @@
 
 #include <string>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
+namespace {
+
+// Optional: without it the offer keeps its authored icon and a purchase says it cannot recolour.
+IRecolorOffer* RecolorOffer() {
+    engine::App* app = engine::App::TryCurrent();
+    return app ? app->GetService<IRecolorOffer>() : nullptr;
+}
+
+}  // namespace
 
 void ContinueOnFailedPopup::Init() {
     if (onCloseButton) onCloseButton->onClick.SetListener("ContinueOnFailedPopup.Close", [this] { OnClose(); });
@@ -33,7 +43,8 @@ void ContinueOnFailedPopup::SetData(LevelFailedType type) {
     }
     currentPopupData = *entry;
     std::optional<engine::Sprite> boosterIcon;
-    if (type == LevelFailedType::NoColorMatch && recolorBoosterIcon) boosterIcon = recolorBoosterIcon();
+    if (IRecolorOffer* recolor = RecolorOffer(); type == LevelFailedType::NoColorMatch && recolor)
+        boosterIcon = recolor->RecolorBoosterIcon();
     if (icon) icon->SetSprite(boosterIcon ? *boosterIcon : _authoredIcon);
     if (onPurchase) onPurchase->SetInteractable(true);
     if (title) title->SetText(currentPopupData->title);
@@ -42,13 +53,13 @@ void ContinueOnFailedPopup::SetData(LevelFailedType type) {
 }
 
 void ContinueOnFailedPopup::PlayShowAnimation() {
-    ShellHooks::PlaySound("levelFail");
+    AudioManager::Play("levelFail");
     UIPage::PlayShowAnimation();
     if (coinBoxText) coinBoxText->SetText(std::to_string(CoinManager::GoldCoin()));
 }
 
 void ContinueOnFailedPopup::OnPurchasePlayGame() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     if (!currentPopupData) return;
     const int price = currentPopupData->coins;
     if (!CoinManager::IsEnoughCoin(price)) {
@@ -62,7 +73,7 @@ void ContinueOnFailedPopup::OnPurchasePlayGame() {
 }
 
 void ContinueOnFailedPopup::Recolor() {
-    if (recolorBoard) recolorBoard();
+    if (IRecolorOffer* recolor = RecolorOffer()) recolor->RecolorBoard();
     else engine::Log::Warning("[Continue Popup]: the recolor booster is not available");
 }
 
@@ -71,12 +82,12 @@ void ContinueOnFailedPopup::GetMoves() {
 }
 
 void ContinueOnFailedPopup::OnCoinBox() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     HideThenShowShop();
 }
 
 void ContinueOnFailedPopup::OnClose() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     BackHandler::BackEvent();
 }
 

@@ -16,6 +16,16 @@
 
 namespace KelvadoPuzzle {
 
+// The recolor booster as the offer uses it, registered on the App by the game scene's set-up:
+// its icon for the offer when no move is possible (absent while that booster is not
+// registered), and its effect applied to the whole board without charging the booster.
+class IRecolorOffer {
+public:
+    virtual ~IRecolorOffer() = default;
+    virtual std::optional<engine::Sprite> RecolorBoosterIcon() = 0;
+    virtual void RecolorBoard() = 0;
+};
+
 class ContinueOnFailedPopup : public UIPage, public IPageWithData<LevelFailedType> {
 public:
     static constexpr const char* ShopPopupClassName = "ShopPopup";
@@ -25,12 +35,6 @@ public:
     engine::Ref<engine::Text> title, description, coins, coinBoxText;
     engine::Ref<engine::Button> onCloseButton, onCoinBox, onPurchase;
     std::optional<ContinuePopupData> currentPopupData;
-
-    // The recolor booster's seams (installed with the page): its icon for the offer when no
-    // move is possible (absent while that booster is not registered), and its effect applied
-    // to the whole board without charging the booster.
-    static inline std::function<std::optional<engine::Sprite>()> recolorBoosterIcon;
-    static inline std::function<void()> recolorBoard;
 
     void Init() override;
     void SetData(LevelFailedType type) override;

@@ -9,15 +9,24 @@
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
 #include "src/progression/save/GamePrefs.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/LevelPlayPopup.h"
 #include "src/shell/pages/MainPanels.h"
+#include "src/shell/pages/NavigationBar.h"
 #include "src/shell/settings/SettingPopup.h"
-#include "src/shell/ui/NavigationBar.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/ui/IBoosterScreen.h"
+#include "src/shell/ui/ILives.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
+namespace {
+
+void SetRaycastBlocker(bool active) {
+    if (IBoosterScreen* boosters = engine::UseService<IBoosterScreen>()) boosters->SetRaycastBlocker(active);
+}
+
+}  // namespace
 
 void HomePanel::Init() {
     if (CoinBoxButton) CoinBoxButton->onClick.SetListener("HomePanel.CoinBox", [this] { OnCoinBox(); });
@@ -52,12 +61,13 @@ void HomePanel::PlayShowAnimation() {
 
 // Coins first (input blocked until they have arrived), then the booster unlock offer.
 engine::Routine HomePanel::ShowCoinAnimationRoutine(engine::Ref<HomePanel> self) {
-    ShellHooks::SetRaycastBlocker(true);
-    const bool boostersUnlockable = hasUnlockableBoosters && hasUnlockableBoosters();
-    if (!boostersUnlockable) ShellHooks::SetRaycastBlocker(false);
+    SetRaycastBlocker(true);
+    IBoosterScreen* boosters = engine::UseService<IBoosterScreen>();
+    const bool boostersUnlockable = boosters && boosters->HasUnlockableBoosters();
+    if (!boostersUnlockable) SetRaycastBlocker(false);
 
     if (const int pending = CoinManager::PendingCoinAddition(); pending > 0 && !CoinManager::IsAnimating()) {
-        ShellHooks::PlaySound("coins");
+        AudioManager::Play("coins");
         auto finished = std::make_shared<bool>(false);
         engine::ScopedConnection done = CoinManager::OnCoinAnimationFinished.Subscribe([finished] { *finished = true; });
         CoinManager::AddCoinsAnim(pending, true);
@@ -69,9 +79,10 @@ engine::Routine HomePanel::ShowCoinAnimationRoutine(engine::Ref<HomePanel> self)
         co_await engine::WaitUntil(std::move(arrivedOrTimedOut));
         if (!*finished) engine::Log::Warning("Coin animation timeout!");
     }
-    ShellHooks::SetRaycastBlocker(false);
+    SetRaycastBlocker(false);
     if (!self) co_return;
-    if (boostersUnlockable && openUnlockBoosterPopup) openUnlockBoosterPopup();
+    if (!boostersUnlockable) co_return;
+    if (IBoosterScreen* unlock = engine::UseService<IBoosterScreen>()) unlock->OpenUnlockBoosterPopup();
 }
 
 void HomePanel::PlayHideAnimation(std::function<void()> onAnimationComplete) {
@@ -86,7 +97,7 @@ void HomePanel::PlayHideAnimation(std::function<void()> onAnimationComplete) {
 
 void HomePanel::StopAnimations() {
     // The arrival may hold the input blocker; stopping it must not leave the screen frozen.
-    if (showCoinRoutine.IsRunning()) ShellHooks::SetRaycastBlocker(false);
+    if (showCoinRoutine.IsRunning()) SetRaycastBlocker(false);
     StopCoroutine(showCoinRoutine);
     showCoinRoutine = {};
     LivesSystem::StopAllAnimation();
@@ -99,7 +110,7 @@ void HomePanel::StopCoinAnimation() {
 }
 
 void HomePanel::LevelButtonClick() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     StopCoinAnimation();
     UIController::ShowPage<LevelPlayPopup>();
 }
@@ -111,9 +122,9 @@ void HomePanel::OnCoinBox() {
 }
 
 void HomePanel::OnLivesBoxClick() {
-    if (ShellHooks::LivesFullOrInfinite()) return;
+    if (ILives* lives = engine::UseService<ILives>(); !lives || lives->LivesFullOrInfinite()) return;
     StopCoinAnimation();
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     UIController::ShowPageByClassName("NoMoreLivesPopup");
 }
 
@@ -122,7 +133,7 @@ void HomePanel::PlayLevelButtonParticles() {
 }
 
 void HomePanel::OnSetting() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     StopCoinAnimation();
     UIController::ShowPage<SettingPopup>();
 }

@@ -29,10 +29,6 @@ public:
     engine::Ref<CoinUIController> coinUIController;
     engine::Ref<engine::Button> CoinBoxButton, LivesBoxButton, LevelPlayButton, SettingButton;
 
-    // The booster unlock step of the arrival (installed by the boosters).
-    static inline std::function<bool()> hasUnlockableBoosters;
-    static inline std::function<void()> openUnlockBoosterPopup;
-
     void Init() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation(std::function<void()> onAnimationComplete) override;

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/pages/LevelPanel.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -29,7 +29,7 @@ engine::Routine LevelCompletePanel::CloseLevelCompleteAfterDelay(engine::Ref<Lev
 }
 
 void LevelCompletePanel::OnContinue() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     CloseLevelComplete();
 }
 

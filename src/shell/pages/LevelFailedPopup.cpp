@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/core/App.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
+#include "src/shell/ui/ILives.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -30,18 +32,19 @@ void LevelFailedPopup::OnPageResume() {
 }
 
 void LevelFailedPopup::PlayShowAnimation() {
-    ShellHooks::PlaySound("levelFail");
+    AudioManager::Play("levelFail");
     UIPage::PlayShowAnimation();
 }
 
 void LevelFailedPopup::TryAgainLevel() {
-    ShellHooks::PlaySound("touch");
-    if (!ShellHooks::HasLives()) {
+    AudioManager::Play("touch");
+    ILives* lives = engine::UseService<ILives>();
+    if (lives && !lives->HasLives()) {
         UIController::HidePage<LevelFailedPopup>([] { UIController::ShowPageByClassName("NoMoreLivesPopup"); });
         return;
     }
     BackHandler::RemoveRecentlyScreen();
-    ShellHooks::TakeLife();
+    if (lives) lives->TakeLife();
     EventManager::RestartLevel.Raise();
 }
 

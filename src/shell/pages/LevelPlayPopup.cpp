@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/core/App.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/LevelManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
+#include "src/shell/ui/ILives.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -44,12 +46,13 @@ void LevelPlayPopup::UpdatePopupUI() {
 void LevelPlayPopup::OnDisable() { _goalLoaded.Disconnect(); }
 
 void LevelPlayPopup::PlayLevel() {
-    ShellHooks::PlaySound("touch");
-    if (!ShellHooks::HasLives()) {
+    AudioManager::Play("touch");
+    ILives* lives = engine::UseService<ILives>();
+    if (lives && !lives->HasLives()) {
         UIController::HidePage<LevelPlayPopup>([] { UIController::ShowPageByClassName("NoMoreLivesPopup"); });
         return;
     }
-    ShellHooks::TakeLife();
+    if (lives) lives->TakeLife();
     GamePrefs::SetIsLevelScreen(true);
 }
 

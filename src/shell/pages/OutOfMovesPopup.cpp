@@ -4,13 +4,13 @@
 
 #include "src/shell/pages/ContinueOnFailedPopup.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
 
 void OutOfMovesPopup::PlayShowAnimation() {
-    ShellHooks::PlaySound("outOfMoveEnter");
+    AudioManager::Play("outOfMoveEnter");
     if (!animSlide.Transform()) {
         StartCoroutine(DelayedPopupSequence(this));
         return;
@@ -26,14 +26,11 @@ engine::Routine OutOfMovesPopup::DelayedPopupSequence(engine::Ref<OutOfMovesPopu
     co_await engine::WaitForSeconds(BannerSeconds);
     if (!self) co_return;
     const LevelFailedType type = self->levelFailedType;
-    BackHandler::RemoveRecentlyScreen([type] {
-        if (showNext) showNext(type);
-        else UIController::ShowPage<ContinueOnFailedPopup>(type);
-    });
+    BackHandler::RemoveRecentlyScreen([type] { UIController::ShowPage<ContinueOnFailedPopup>(type); });
 }
 
 void OutOfMovesPopup::PlayHideAnimation(std::function<void()> onAnimationComplete) {
-    ShellHooks::PlaySound("outOfMoveExit");
+    AudioManager::Play("outOfMoveExit");
     UIPage::PlayHideAnimation(std::move(onAnimationComplete));
 }
 

@@ -19,9 +19,6 @@ public:
     void PlayHideAnimation(std::function<void()> onAnimationComplete) override;
     void StopAnimations() override;
 
-    // Replaces what follows the banner (the continue offer) when set.
-    static inline std::function<void(LevelFailedType)> showNext;
-
 private:
     static engine::Routine DelayedPopupSequence(engine::Ref<OutOfMovesPopup> self);
 };

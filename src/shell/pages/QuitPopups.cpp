@@ -4,7 +4,7 @@
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/LevelFailedPopup.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -18,12 +18,12 @@ void ConfirmPopupBase::WireButtons(engine::Button* background, engine::Button* c
 }
 
 void QuitLevelPopup::QuitLevel() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     BackHandler::RemoveRecentlyScreen([] { UIController::ShowPage<LevelFailedPopup>(); });
 }
 
 void QuitGamePopup::QuitGame() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     app().RequestQuit();
 }
 

@@ -2,10 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/pages/QuitPopups.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -52,12 +51,12 @@ void LevelSettingPopup::KillAnimations() {
 }
 
 void LevelSettingPopup::OnExitButton() {
-    ShellHooks::PlaySound("touch");
-    BackHandler::RemoveRecentlyScreen([] { UIController::ShowPage<QuitLevelPopup>(); });
+    AudioManager::Play("touch");
+    BackHandler::RemoveRecentlyScreen([] { UIController::ShowPageByClassName("QuitLevelPopup"); });
 }
 
 void LevelSettingPopup::ToggleFromSettingButton() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     if (UIController::IsPageDisplayed<LevelSettingPopup>()) BackHandler::BackEvent();
     else UIController::ShowPage<LevelSettingPopup>();
 }

@@ -7,7 +7,7 @@
 #include "src/online/GoogleSdkRuntime.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/audio/AudioManager.h"
 
 namespace KelvadoPuzzle {
 
@@ -31,20 +31,21 @@ void SettingPopup::PlayShowAnimation() {
 }
 
 void SettingPopup::OnClickGiftCode() {
-    ShellHooks::PlaySound("touch");
-    if (openGiftCode) openGiftCode();
+    AudioManager::Play("touch");
+    engine::App* app = engine::App::TryCurrent();
+    if (IGiftCodes* giftCodes = app ? app->GetService<IGiftCodes>() : nullptr) giftCodes->OpenGiftCode();
     else engine::Log::Warning("[Setting Popup]: gift codes are not available yet");
 }
 
 void SettingPopup::OnClickSignOut() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     Kelvado::OnlineSdk::GoogleSdkRuntime::SignOut([](bool success, std::string message) {
         if (!success) ShowAccountFailure(message, SignOutFailedText);
     });
 }
 
 void SettingPopup::OnClickSwitchAccount() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     Kelvado::OnlineSdk::GoogleSdkRuntime::SwitchAccount([](bool success, std::string message) {
         if (!success) ShowAccountFailure(message, SwitchAccountFailedText);
     });
@@ -60,7 +61,7 @@ std::string SettingPopup::PrivacyPolicyUrl() {
 }
 
 void SettingPopup::OnClickPrivacy() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     engine::App* app = engine::App::TryCurrent();
     engine::Application* application = app ? app->GetService<engine::Application>() : nullptr;
     const std::string url = PrivacyPolicyUrl();

@@ -11,6 +11,14 @@
 
 namespace KelvadoPuzzle {
 
+// The gift-code dialog the settings open. The gift codes register it on the App when they
+// are in the game; until then there is none and the button says so.
+class IGiftCodes {
+public:
+    virtual ~IGiftCodes() = default;
+    virtual void OpenGiftCode() = 0;
+};
+
 class SettingPopup : public UIPage {
 public:
     static constexpr const char* SignOutFailedText = "Sign out failed.";
@@ -19,9 +27,6 @@ public:
     // shareAppButton opens the gift codes, rateAppButton signs out, moreAppButton switches account.
     engine::Ref<engine::Button> onCloseButton, shareAppButton, rateAppButton, moreAppButton, privacyButton,
         privacySetting;
-
-    // Opens the gift-code dialog (installed by the gift codes).
-    static inline std::function<void()> openGiftCode;
 
     void Init() override;
     void PlayShowAnimation() override;

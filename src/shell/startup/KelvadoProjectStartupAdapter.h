@@ -1,8 +1,8 @@
 #pragma once
-// The game's side of the start-up hand-over: when the online bootstrap has completed, the
-// game's screens are refreshed (rewards granted during start-up show at once).
-
-#include <functional>
+// The game's side of the start-up hand-over. Its screens read the wallet and the stock when
+// they show, so nothing needs refreshing yet.
+// FIXME: once the store is in the game, the bootstrap's completion refreshes the screens through
+// the purchase success bridge (rewards granted during start-up show at once).
 
 #include "src/account/IProjectStartupAdapter.h"
 
@@ -10,14 +10,8 @@ namespace KelvadoPuzzle {
 
 class KelvadoProjectStartupAdapter : public Kelvado::OnlineSdk::IProjectStartupAdapter {
 public:
-    // What refreshes the game's screens after purchases and rewards; installed by the
-    // purchase success bridge of the store (nothing until then).
-    static inline std::function<void()> refreshProjectUi;
-
     void InitializeProjectRuntime() override {}
-    void OnOnlineBootstrapCompleted() override {
-        if (refreshProjectUi) refreshProjectUi();
-    }
+    void OnOnlineBootstrapCompleted() override {}
     void EnterProject() override {}
 };
 

@@ -1,9 +1,12 @@
 #include "src/shell/ui/BackHandler.h"
 
+#include "engine/core/App.h"
 #include "src/progression/save/GamePrefs.h"
+#include "src/shell/ui/IBoosterScreen.h"
+#include "src/shell/ui/IGameMode.h"
+#include "src/shell/ui/ILives.h"
+#include "src/shell/ui/ITutorialState.h"
 #include "src/shell/ui/ScreenState.h"
-#include "src/puzzle/board/GameManager.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "src/shell/ui/UIController.h"
 
@@ -43,7 +46,8 @@ void BackHandler::AddRecentlyScreen(const std::string& name, UIPage* page, engin
 }
 
 void BackHandler::BackEvent() {
-    if (GameManager::GetGameMode() == GameMode::Win || ShellHooks::TutorialActive()) return;
+    const IGameMode* gameMode = engine::UseService<IGameMode>();
+    if ((gameMode && gameMode->IsWinning()) || TutorialActive()) return;
 
     // A toast closes on back even above a dialog that is otherwise protected.
     if (!UIController::IsPageDisplayed<SuccessErrorPopup>()) {
@@ -102,7 +106,8 @@ void BackHandler::ShowLastToSecond(const RecentlyAddedScreen& entry) {
     PruneInvalidRecentScreens();
     if (!entry.screenObject) return;
     if (entry.page) {
-        if (entry.name == ScreenState::NoMoreLivesPopup && ShellHooks::LivesFullOrInfinite()) {
+        ILives* lives = engine::UseService<ILives>();
+        if (entry.name == ScreenState::NoMoreLivesPopup && (!lives || lives->LivesFullOrInfinite())) {
             RemoveRecentlyScreen();
             return;
         }
@@ -126,7 +131,7 @@ void BackHandler::RemoveAllAboveLevelPanel(std::function<void()> onAllClosed) {
             entry.screenObject->SetActive(false);
         }
     }
-    ShellHooks::DeselectBooster();
+    if (IBoosterScreen* boosters = engine::UseService<IBoosterScreen>()) boosters->DeselectBooster();
     if (onAllClosed) onAllClosed();
 }
 

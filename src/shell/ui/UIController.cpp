@@ -1,16 +1,30 @@
 #include "src/shell/ui/UIController.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/puzzle/board/GameManager.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "src/shell/ui/IBoosterScreen.h"
+#include "src/shell/ui/IGameMode.h"
 
 namespace KelvadoPuzzle {
 
 std::vector<engine::Ref<UIPage>> UIController::pages;
 std::map<std::type_index, engine::Ref<UIPage>> UIController::pagesLink;
 std::map<std::string, std::type_index, std::less<>> UIController::typesByName;
+
+namespace {
+
+void SetBoardPlaying(bool playing) {
+    if (IGameMode* gameMode = engine::UseService<IGameMode>()) gameMode->SetBoardPlaying(playing);
+}
+
+// A page that opens ends any fly-in's hold on taps.
+void ReleaseRaycastBlocker() {
+    if (IBoosterScreen* boosters = engine::UseService<IBoosterScreen>()) boosters->SetRaycastBlocker(false);
+}
+
+}  // namespace
 
 void UIController::ClearRegistry() {
     pages.clear();
@@ -71,7 +85,7 @@ void UIController::HidePageByClassName(std::string_view className, std::function
         HidePageByType(it->second, std::move(onPageClosed));
         return;
     }
-    GameManager::SetGameMode(GameMode::Playing);
+    SetBoardPlaying(true);
     if (onPageClosed) onPageClosed();
 }
 
@@ -99,13 +113,13 @@ void UIController::StopAllPageAnimations() {
 }
 
 void UIController::ApplyGameModeFor(const UIPage& page) {
-    GameManager::SetGameMode(page.KeepsBoardPlaying() ? GameMode::Playing : GameMode::Pause);
+    SetBoardPlaying(page.KeepsBoardPlaying());
 }
 
 void UIController::ShowRegistered(UIPage& page, const std::function<void()>& beforeActivate,
                                   const std::function<void()>& onPageOpened) {
     ApplyGameModeFor(page);
-    ShellHooks::SetRaycastBlocker(false);
+    ReleaseRaycastBlocker();
     if (page.IsPageDisplayed()) return;
     page.OnPageResume();
     if (beforeActivate) beforeActivate();
@@ -116,7 +130,7 @@ void UIController::ShowRegistered(UIPage& page, const std::function<void()>& bef
 }
 
 void UIController::ShowPageByType(std::type_index pageType) {
-    ShellHooks::SetRaycastBlocker(false);
+    ReleaseRaycastBlocker();
     UIPage* page = GetPageByType(pageType);
     if (!page || page->IsPageDisplayed()) return;
     ApplyGameModeFor(*page);
@@ -127,7 +141,7 @@ void UIController::ShowPageByType(std::type_index pageType) {
 }
 
 void UIController::HidePageByType(std::type_index pageType, std::function<void()> onPageClosed) {
-    GameManager::SetGameMode(GameMode::Playing);
+    SetBoardPlaying(true);
     UIPage* page = GetPageByType(pageType);
     if (!page || !page->IsPageDisplayed()) {
         if (onPageClosed) onPageClosed();

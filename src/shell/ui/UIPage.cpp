@@ -1,13 +1,13 @@
 #include "src/shell/ui/UIPage.h"
 
 #include "engine/core/GameObject.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
 
 namespace KelvadoPuzzle {
 
 void UIPage::BackClick() {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     BackHandler::BackEvent();
 }
 

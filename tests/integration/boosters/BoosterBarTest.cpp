@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UiBuild.h"
-#include "src/presentation/motion/ButtonScaler.h"
+#include "src/shell/core/ButtonScaler.h"
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/ui/BoosterPopups.h"
 #include "src/puzzle/undo/UndoManager.h"

@@ -9,6 +9,7 @@
 
 #include "src/boosters/BoosterController.h"
 #include "src/boosters/BoosterRecolor.h"
+#include "src/boosters/BoosterStock.h"
 #include "src/progression/coins/BoosterReward.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/puzzle/board/BlockLockController.h"
@@ -70,9 +71,12 @@ TEST_F(BoosterBoard, RegistersTheFourBoostersAndKeysStockByName) {
     EXPECT_EQ(PrefManager::GetInt("Unlocked_Recolor"), 1);
     PrefManager::SetInt("Unlocked_Shuffle", 2);  // only 1 reads as unlocked
     EXPECT_FALSE(Settings(BoosterType::Shuffle)->IsUnlocked());
-    // Rewards grant through the framework once it is installed.
-    BoosterRewardHooks::IncrementBooster(BoosterType::Undo, 2);
-    EXPECT_EQ(Stock(BoosterType::Undo), 6);
+    // Rewards grant through the framework while it runs: the grant also unlocks.
+    h->app.SetService<IBoosterStock>(std::make_shared<BoosterStock>());
+    Settings(BoosterType::AddBox)->SetIsUnlocked(false);
+    GrantBoosters(BoosterType::AddBox, 2);
+    EXPECT_EQ(Stock(BoosterType::AddBox), 2);
+    EXPECT_TRUE(Settings(BoosterType::AddBox)->IsUnlocked());
 }
 
 TEST_F(BoosterBoard, TheDeveloperNextLevelJumpUnlocksTheBoostersDueThere) {

@@ -17,6 +17,8 @@
 #include "src/shell/pages/MainPanels.h"
 #include "src/shell/pages/OutOfMovesPopup.h"
 #include "src/shell/pages/QuitPopups.h"
+#include "src/shell/ui/ILives.h"
+#include "src/shell/ui/ITutorialState.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "tests/unit/shell/ShellTestSupport.h"
 
@@ -41,6 +43,18 @@ class BoosterGuidePopUp : public SimplePage {
 public:
     int backgroundTaps = 0;
     void OnBackground() override { ++backgroundTaps; }
+};
+
+struct FakeTutorials : ITutorialState {
+    bool active = false;
+    bool IsTutorialActive() const override { return active; }
+};
+
+struct FakeLives : ILives {
+    bool full = true;
+    bool LivesFullOrInfinite() override { return full; }
+    bool HasLives() override { return true; }
+    void TakeLife() override {}
 };
 
 struct PageSet : ShellApp {
@@ -100,7 +114,9 @@ TEST_P(BackRules, BackButton) {
     PageSet pages;
     for (const std::string& name : c.shown) UIController::ShowPageByClassName(name);
     GameManager::SetGameMode(c.mode);
-    ShellHooks::isTutorialActive = [&] { return c.tutorialActive; };
+    auto tutorials = std::make_shared<FakeTutorials>();
+    tutorials->active = c.tutorialActive;
+    pages.app.SetService<ITutorialState>(tutorials);
 
     BackHandler::BackEvent();
     pages.Step();
@@ -163,13 +179,15 @@ TEST(BackRulesSpecial, BoosterGuideHandlesTheBackItself) {
 TEST(BackRulesSpecial, ClosingAPopupAboveNoMoreLivesWithFullLivesClosesThatToo) {
     PageSet pages;
     for (const char* name : {"HomePanel", "NoMoreLivesPopup", "LevelPlayPopup"}) UIController::ShowPageByClassName(name);
-    ShellHooks::areLivesFullOrInfinite = [] { return true; };
+    auto lives = std::make_shared<FakeLives>();
+    pages.app.SetService<ILives>(lives);
+    lives->full = true;
     BackHandler::BackEvent();
     EXPECT_EQ(pages.Displayed(), Names{"HomePanel"});
     EXPECT_EQ(BackHandler::Names(), Names{"HomePanel"});
 
     for (const char* name : {"NoMoreLivesPopup", "LevelPlayPopup"}) UIController::ShowPageByClassName(name);
-    ShellHooks::areLivesFullOrInfinite = [] { return false; };
+    lives->full = false;
     BackHandler::BackEvent();
     EXPECT_EQ(pages.Displayed(), (Names{"HomePanel", "NoMoreLivesPopup"}));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An App with the platform services on a fresh data directory (preferences in memory, the
-// packaged resources of the source tree), and the process-wide state of the shell reset, for
-// tests that step frames with a fixed frame time.
+// packaged resources of the source tree) and the board's game mode as the pages' IGameMode,
+// and the process-wide state of the shell reset, for tests that step frames with a fixed
+// frame time.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@
 #include "src/account/ViewManager.h"
 #include "src/progression/save/EventManager.h"
 #include "src/puzzle/board/GameManager.h"
+#include "src/scenes/ShellSeams.h"
 #include "src/shell/core/CoroutineRunner.h"
 #include "src/shell/ui/BackHandler.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle::testing {
@@ -41,6 +42,7 @@ struct ShellApp {
         setup.resourcesRoot = std::string(KELVADO_SOURCE_DIR) + "/assets/Resources";
         setup.logToFile = false;
         engine::InstallPlatformServices(app, setup);
+        app.SetService<IGameMode>(std::make_shared<BoardGameMode>());
         ResetShellState();
     }
     ~ShellApp() {
@@ -54,11 +56,9 @@ struct ShellApp {
     static void ResetShellState() {
         UIController::ClearRegistry();
         BackHandler::ClearRecentScreens();
-        ShellHooks::Reset();
         EventManager::ClearAll();
         GameManager::SetGameMode(GameMode::Pause);
         Kelvado::OnlineSdk::ViewManager::ClearInfo();
-        Kelvado::OnlineSdk::ViewManager::SetMainCanvasResolver({});
         CoroutineRunner::ResetForNewApp();
     }
 

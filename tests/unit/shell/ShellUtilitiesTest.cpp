@@ -11,7 +11,7 @@
 #include "src/shell/core/GameLoader.h"
 #include "src/shell/core/UIUtils.h"
 #include "engine/ui/Button.h"
-#include "src/presentation/motion/ButtonScaler.h"
+#include "src/shell/core/ButtonScaler.h"
 #include "tests/unit/shell/ShellTestSupport.h"
 
 namespace {

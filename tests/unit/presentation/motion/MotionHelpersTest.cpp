@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "src/presentation/motion/ButtonScaler.h"
+#include "src/shell/core/ButtonScaler.h"
 #include "src/presentation/motion/ConfettiManager.h"
 #include "src/presentation/motion/LogoIntroAnimator.h"
 #include "src/presentation/motion/MoveAnimation.h"

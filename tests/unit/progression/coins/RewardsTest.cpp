@@ -61,10 +61,18 @@ TEST(BoosterReward, GrantsEachEntryTimesTheQuantity) {
     EXPECT_EQ(PrefManager::GetInt(SaveKeys::Booster(BoosterType::Undo)), 6);
     EXPECT_EQ(PrefManager::GetInt(SaveKeys::Booster(BoosterType::Shuffle)), 3);
 
-    std::vector<std::pair<BoosterType, int>> granted;
-    BoosterRewardHooks::incrementBooster = [&](BoosterType type, int n) { granted.emplace_back(type, n); };
+    struct RecordingStock : IBoosterStock {
+        std::vector<std::pair<BoosterType, int>> granted;
+        bool IncrementBooster(BoosterType type, int n) override {
+            granted.emplace_back(type, n);
+            return true;
+        }
+        std::optional<engine::Sprite> BoosterIcon(BoosterType) override { return std::nullopt; }
+    };
+    auto stock = std::make_shared<RecordingStock>();
+    t.app.SetService<IBoosterStock>(stock);
     reward.ApplyReward(1);
-    EXPECT_EQ(granted, (std::vector<std::pair<BoosterType, int>>{{BoosterType::Undo, 2}, {BoosterType::Shuffle, 1}}));
+    EXPECT_EQ(stock->granted, (std::vector<std::pair<BoosterType, int>>{{BoosterType::Undo, 2}, {BoosterType::Shuffle, 1}}));
     EXPECT_EQ(PrefManager::GetInt(SaveKeys::Booster(BoosterType::Undo)), 6);
 }
 

@@ -21,11 +21,10 @@
 #include "src/progression/coins/BoosterReward.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
-#include "src/progression/save/CloudSaveHooks.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/shell/core/CoroutineRunner.h"
-#include "src/shell/ui/ShellHooks.h"
+#include "tests/unit/progression/save/RecordingCloudSaveSink.h"
 
 namespace KelvadoPuzzle::testing {
 
@@ -38,7 +37,8 @@ struct ProgressionTestApp {
     std::string root;
     engine::App app;
     std::shared_ptr<engine::ManualWallClock> clock = std::make_shared<engine::ManualWallClock>();
-    std::vector<std::string> dirtyReasons;
+    std::shared_ptr<RecordingCloudSaveSink> cloudSave = std::make_shared<RecordingCloudSaveSink>();
+    std::vector<std::string>& dirtyReasons = cloudSave->dirty;
 
     ProgressionTestApp() {
         const char* base = std::getenv("TMPDIR");
@@ -62,7 +62,7 @@ struct ProgressionTestApp {
             engine::AudioSystem::For(app).AddClip(clip);
         }
         ResetState();
-        CloudSaveHooks::Set([this](std::string_view reason) { dirtyReasons.emplace_back(reason); }, {});
+        app.SetService<ICloudSaveSink>(cloudSave);
     }
     ~ProgressionTestApp() {
         app.Quit();
@@ -75,10 +75,7 @@ struct ProgressionTestApp {
     static void ResetState() {
         LivesSystem::Reset();
         CoinManager::Reset();
-        BoosterRewardHooks::Reset();
         EventManager::ClearAll();
-        ShellHooks::Reset();
-        CloudSaveHooks::Clear();
         CoroutineRunner::ResetForNewApp();
         GamePrefs::SetDefaults({});
     }

@@ -7,12 +7,12 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
-#include "src/progression/save/CloudSaveHooks.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/progression/save/PrefsJsonStore.h"
 #include "src/progression/save/SaveKeys.h"
+#include "tests/unit/progression/save/RecordingCloudSaveSink.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -24,18 +24,16 @@ protected:
         app.SetService(std::make_shared<engine::Prefs>(engine::Prefs::InMemory()));
         EventManager::ClearAll();
         GamePrefs::SetDefaults({});
-        CloudSaveHooks::Set([this](std::string_view reason) { dirty.emplace_back(reason); },
-                            [this](std::string_view reason) { savedNow.emplace_back(reason); });
+        app.SetService<ICloudSaveSink>(sink);
     }
-    ~SaveTest() override {
-        CloudSaveHooks::Clear();
-        EventManager::ClearAll();
-    }
+    ~SaveTest() override { EventManager::ClearAll(); }
 
     engine::Prefs& prefs() { return *app.GetService<engine::Prefs>(); }
 
     engine::App app;
-    std::vector<std::string> dirty, savedNow;
+    std::shared_ptr<testing::RecordingCloudSaveSink> sink = std::make_shared<testing::RecordingCloudSaveSink>();
+    std::vector<std::string>& dirty = sink->dirty;
+    std::vector<std::string>& savedNow = sink->savedNow;
 };
 
 TEST_F(SaveTest, BooleansAreStoredAsOneOrZeroAndReadTrueOnlyForOne) {
@@ -152,9 +150,12 @@ TEST_F(SaveTest, ProgressAndSettingsWritesTellTheCloudSave) {
     EXPECT_FALSE(GamePrefs::IsSoundEnable());
     EXPECT_EQ(prefs().GetInt(SaveKeys::IsVibrateEnable), 1);
 
-    CloudSaveHooks::Clear();
-    GamePrefs::SetLevelIndex(7);  // nothing installed: nothing to tell
+    app.RemoveService<ICloudSaveSink>();
+    engine::LogCapture log;
+    GamePrefs::SetLevelIndex(7);  // no sink (the normal state until there is a cloud save): nothing to tell
+    GamePrefs::SetIsSoundEnable(true);
     EXPECT_EQ(GamePrefs::LevelIndex(), 7);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SaveTest, TheScreenFlagRaisesChangeScreenOnEveryWrite) {

@@ -3,12 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "src/presentation/motion/ButtonScaler.h"
+#include "src/shell/core/ButtonScaler.h"
 #include "src/progression/save/EventManager.h"
 #include "src/progression/save/GamePrefs.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/shell/audio/SettingTogglesManager.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "tests/unit/progression/lives/ProgressionTestApp.h"
 
 namespace KelvadoPuzzle {
@@ -32,11 +31,11 @@ TEST_F(AudioManagerTest, EffectsPlayOnlyWhileSoundIsOn) {
     audio->PlaySFX(audio->blockMatch);
     GamePrefs::SetIsSoundEnable(false);
     audio->PlaySFX(audio->blockMatch);
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     EXPECT_EQ(t.Audio().SoundCount("blockMatch"), 1);
     EXPECT_EQ(t.Audio().SoundCount("touch"), 0);
     GamePrefs::SetIsSoundEnable(true);
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     EXPECT_EQ(t.Audio().SoundCount("touch"), 1);
     audio->StopSFX();
     EXPECT_EQ(t.Audio().records().back().kind, AudioRecord::Kind::SoundsStopped);

@@ -1,7 +1,7 @@
 #pragma once
 // The real game started headless (start-up scene, then the game scene on its home screen) with
 // a wall clock that moves only when told, every clip known to the silent audio backend, and the
-// process-wide state of lives, coins and the flow pages' seams reset around each test.
+// process-wide state of lives and coins reset around each test.
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,6 @@ inline constexpr std::int64_t kFlowStartUnixSeconds = 1711800000;
 inline void ResetFlowState() {
     LivesSystem::Reset();
     CoinManager::Reset();
-    HomePanel::hasUnlockableBoosters = {};
-    HomePanel::openUnlockBoosterPopup = {};
-    ContinueOnFailedPopup::recolorBoard = {};
-    ContinueOnFailedPopup::recolorBoosterIcon = {};
-    OutOfMovesPopup::showNext = {};
-    SettingPopup::openGiftCode = {};
 }
 
 struct FlowGame {

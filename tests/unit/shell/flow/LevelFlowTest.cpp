@@ -23,6 +23,7 @@
 #include "src/shell/pages/LevelFailedPopup.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/shell/pages/QuitPopups.h"
+#include "src/shell/ui/IBoosterScreen.h"
 #include "tests/unit/shell/flow/FlowTestGame.h"
 
 namespace KelvadoPuzzle {
@@ -195,10 +196,16 @@ TEST_F(LevelFlowTest, ContinueOfferOneCoinShortLeavesForTheShop) {
 }
 
 TEST_F(LevelFlowTest, NoColorMatchOfferRecoloursTheBoardWithoutTouchingTheMoves) {
-    int recolours = 0;
-    const engine::Sprite boosterIcon = engine::ProceduralSprites::Icon(engine::IconShape::Star, 32);
-    ContinueOnFailedPopup::recolorBoard = [&] { ++recolours; };
-    ContinueOnFailedPopup::recolorBoosterIcon = [&] { return std::optional<engine::Sprite>(boosterIcon); };
+    struct FakeRecolor : IRecolorOffer {
+        engine::Sprite icon = engine::ProceduralSprites::Icon(engine::IconShape::Star, 32);
+        int recolours = 0;
+        std::optional<engine::Sprite> RecolorBoosterIcon() override { return icon; }
+        void RecolorBoard() override { ++recolours; }
+    };
+    auto recolor = std::make_shared<FakeRecolor>();
+    game.shell.app.SetService<IRecolorOffer>(recolor);
+    const engine::Sprite boosterIcon = recolor->icon;
+    const int& recolours = recolor->recolours;
     LoseToTheOffer(LevelFailedType::NoColorMatch);
     EXPECT_EQ(Offer().icon->sprite(), boosterIcon);
     CoinManager::SetGoldCoin(1000);
@@ -330,12 +337,25 @@ TEST_F(LevelFlowTest, LivesBoxOpensTheLivesOfferOnlyWhenLivesAreMissing) {
 
 // A win leaves 10 coins pending; back home they fly into the counter before anything else.
 TEST_F(LevelFlowTest, WinReturnsHomeWhereThePendingCoinsFlyIntoTheCounter) {
-    std::vector<std::string> steps;
-    ShellHooks::setRaycastBlocker = [&](bool on) {
-        steps.push_back((on ? "block:" : "unblock:") + std::to_string(CoinManager::GoldCoin()));
+    // Records the blocker and the unlock offer; the bar and the selection stay the game's own.
+    struct RecordingBoosterScreen : IBoosterScreen {
+        IBoosterScreen* game = nullptr;
+        std::vector<std::string> steps;
+        void SetRaycastBlocker(bool on) override {
+            steps.push_back((on ? "block:" : "unblock:") + std::to_string(CoinManager::GoldCoin()));
+        }
+        void DeselectBooster() override { game->DeselectBooster(); }
+        void ShowBoosterBar(bool shown) override { game->ShowBoosterBar(shown); }
+        bool HasUnlockableBoosters() override { return true; }
+        void OpenUnlockBoosterPopup() override {
+            steps.push_back("unlockPopup:" + std::to_string(CoinManager::GoldCoin()));
+        }
     };
-    HomePanel::hasUnlockableBoosters = [] { return true; };
-    HomePanel::openUnlockBoosterPopup = [&] { steps.push_back("unlockPopup:" + std::to_string(CoinManager::GoldCoin())); };
+    auto recording = std::make_shared<RecordingBoosterScreen>();
+    recording->game = game.shell.app.GetService<IBoosterScreen>();
+    ASSERT_NE(recording->game, nullptr);
+    game.shell.app.SetService<IBoosterScreen>(recording);
+    std::vector<std::string>& steps = recording->steps;
 
     game.StartLevel();
     const int coins = CoinManager::GoldCoin();

@@ -118,10 +118,14 @@ TEST_F(SettingsTest, FailedAccountActionsShowTheirMessageOrTheFallback) {
 }
 
 TEST_F(SettingsTest, GiftCodeButtonOpensTheGiftCodes) {
-    int opened = 0;
-    SettingPopup::openGiftCode = [&] { ++opened; };
+    struct CountingGiftCodes : IGiftCodes {
+        int opened = 0;
+        void OpenGiftCode() override { ++opened; }
+    };
+    auto giftCodes = std::make_shared<CountingGiftCodes>();
+    game.shell.app.SetService<IGiftCodes>(giftCodes);
     OpenSettings().shareAppButton->Press();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(giftCodes->opened, 1);
 }
 
 TEST_F(SettingsTest, LevelSettingsFanOutTurnsTheGearAndExitAsksToQuit) {

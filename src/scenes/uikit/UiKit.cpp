@@ -1,4 +1,4 @@
-#include "src/scenes/UiKit.h"
+#include "src/scenes/uikit/UiKit.h"
 
 namespace KelvadoPuzzle::UiKit {
 

@@ -1,10 +1,10 @@
-#include "src/shell/ui/NavigationBar.h"
+#include "src/shell/pages/NavigationBar.h"
 
 #include "engine/ui/LayoutElement.h"
+#include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/ScreenResizeManager.h"
 #include "src/shell/pages/HomePanel.h"
 #include "src/shell/pages/MainPanels.h"
-#include "src/shell/ui/ShellHooks.h"
 #include "src/shell/ui/UIController.h"
 
 namespace KelvadoPuzzle {
@@ -69,7 +69,7 @@ void NavigationBar::HideNavigation() {
 }
 
 void NavigationBar::OnButtonSelected(const NavigationItem& item) {
-    ShellHooks::PlaySound("touch");
+    AudioManager::Play("touch");
     const NavigationItem* current = selectedItem();
     if (current && current->type == item.type && current->button == item.button) return;
     for (std::size_t i = 0; i < navigationItems.size(); ++i)

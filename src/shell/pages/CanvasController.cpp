@@ -1,4 +1,4 @@
-#include "src/shell/ui/CanvasController.h"
+#include "src/shell/pages/CanvasController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"

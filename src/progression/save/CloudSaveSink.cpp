@@ -1,0 +1,23 @@
+#include "src/progression/save/CloudSaveSink.h"
+
+#include "engine/core/App.h"
+
+namespace KelvadoPuzzle {
+namespace {
+
+ICloudSaveSink* Sink() {
+    engine::App* app = engine::App::TryCurrent();
+    return app ? app->GetService<ICloudSaveSink>() : nullptr;
+}
+
+}  // namespace
+
+void MarkCloudSaveDirty(std::string_view reason) {
+    if (ICloudSaveSink* sink = Sink()) sink->MarkCloudSaveDirty(reason);
+}
+
+void SaveCloudSaveNow(std::string_view reason) {
+    if (ICloudSaveSink* sink = Sink()) sink->SaveCloudSaveNow(reason);
+}
+
+}  // namespace KelvadoPuzzle
