@@ -16,6 +16,7 @@ function(kelvado_library)
   add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
   kelvado_configure(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KELVADO_LIBRARIES ${ARG_NAME})
 endfunction()
 
 # kelvado_test(NAME <target> SOURCES <files...> DEPS <targets...>)

@@ -1,0 +1,47 @@
+# The order of the libraries, bottom first. A library may link only libraries listed before it,
+# so the graph runs one way: configure stops with an error on a link against the order, or on a
+# library missing from this list. A new library goes into the group of its layer, after what
+# it links.
+set(KELVADO_LAYERS
+  # the platform layer
+  engine_core engine_util engine_json engine_platform engine_tween engine_world engine_input
+  engine_audio engine_render engine_ui engine
+  # the pure rules and records, and the online services' core
+  kelvado_puzzle_rules kelvado_puzzle_data kelvado_progression_save kelvado_online
+  # the board and its presentation
+  kelvado_board
+  # the page framework every screen builds on, and the motions
+  kelvado_shell_ui kelvado_motion
+  # progression and boosters
+  kelvado_coins kelvado_lives kelvado_undo kelvado_boosters kelvado_booster_ui kelvado_account
+  # the shell: flow pages, settings, start-up
+  kelvado_shell
+  # the scenes
+  kelvado_ui_kit kelvado_scenes_boosters kelvado_scenes
+  # the programs' own libraries
+  kelvado_app_core kelvado_levels_core kelvado_devtokens server_core)
+
+function(kelvado_check_layers)
+  get_property(libraries GLOBAL PROPERTY KELVADO_LIBRARIES)
+  set(errors "")
+  foreach(library ${libraries})
+    list(FIND KELVADO_LAYERS ${library} rank)
+    if(rank EQUAL -1)
+      string(APPEND errors "\n  ${library} is not in KELVADO_LAYERS (cmake/KelvadoLayers.cmake)")
+      continue()
+    endif()
+    get_target_property(deps ${library} LINK_LIBRARIES)
+    if(NOT deps)
+      continue()
+    endif()
+    foreach(dep ${deps})
+      list(FIND KELVADO_LAYERS ${dep} depRank)
+      if(depRank GREATER_EQUAL rank)
+        string(APPEND errors "\n  ${library} links ${dep}, which sits above it in KELVADO_LAYERS")
+      endif()
+    endforeach()
+  endforeach()
+  if(errors)
+    message(FATAL_ERROR "The library graph runs against its layers:${errors}")
+  endif()
+endfunction()
