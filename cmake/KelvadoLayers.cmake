@@ -8,16 +8,18 @@ set(KELVADO_LAYERS
   engine_audio engine_render engine_ui engine
   # the pure rules and records, and the online services' core
   kelvado_puzzle_rules kelvado_puzzle_data kelvado_progression_save kelvado_online
-  # the board and its presentation
-  kelvado_board
-  # the page framework every screen builds on, and the motions
-  kelvado_shell_ui kelvado_motion
+  # the board: its seams and settings, then its components
+  kelvado_level kelvado_board
+  # presentation: the block animations, the undo log on top of the board
+  kelvado_presentation kelvado_undo
+  # what every screen builds on: small helpers, audio, motions, the page framework
+  kelvado_shell_core kelvado_shell_audio kelvado_motion kelvado_shell_ui
   # progression and boosters
-  kelvado_coins kelvado_lives kelvado_undo kelvado_boosters kelvado_booster_ui kelvado_account
-  # the shell: flow pages, settings, start-up
-  kelvado_shell
-  # the scenes
-  kelvado_ui_kit kelvado_scenes_boosters kelvado_scenes
+  kelvado_coins kelvado_lives kelvado_boosters kelvado_booster_ui kelvado_account
+  # the shell: settings, flow pages, start-up
+  kelvado_shell_settings kelvado_shell_pages kelvado_shell_startup
+  # the scenes: the composition root and what it builds
+  kelvado_ui_kit kelvado_board_scene kelvado_scenes_boosters kelvado_scenes
   # the programs' own libraries
   kelvado_app_core kelvado_levels_core kelvado_devtokens server_core)
 
