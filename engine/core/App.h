@@ -31,6 +31,9 @@ class GameObject;
 class RoutineScheduler;
 class Templates;
 
+// What reading a seam does when nothing is registered for it.
+enum class WhenMissing { Log, Ignore };
+
 enum class FramePhase { Input, Network, UiEvents, FixedStep, Tweens, Layout, Render };
 
 class App {
@@ -93,7 +96,8 @@ public:
     // the lower layer declares; the composition root registers the higher layer's implementation
     // here, so every App brings its own. `GetService` is for optional lookups; seams are read
     // with `UseService` (or `engine::UseService<T>()`), which logs once per App and type when
-    // nothing is registered.
+    // nothing is registered, unless the seam is optional (`WhenMissing::Ignore`: its owner may
+    // not be part of this game, and the caller has a sound fallback).
     template <class T>
     void SetService(std::shared_ptr<T> service) { _services[std::type_index(typeid(T))] = std::move(service); }
     template <class T>
@@ -102,9 +106,9 @@ public:
         return it == _services.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
     }
     template <class T>
-    T* UseService() {
+    T* UseService(WhenMissing whenMissing = WhenMissing::Log) {
         if (T* service = GetService<T>()) return service;
-        ReportMissingService(typeid(T));
+        if (whenMissing == WhenMissing::Log) ReportMissingService(typeid(T));
         return nullptr;
     }
     // Drops a service (a registration made by a scene that is going away).
@@ -209,9 +213,9 @@ void App::ForEachObject(F&& f) {
 // The seam T of the current App: nullptr when there is no App, or (logged once) when the
 // composition root registered none.
 template <class T>
-T* UseService() {
+T* UseService(WhenMissing whenMissing = WhenMissing::Log) {
     App* app = App::TryCurrent();
-    return app ? app->UseService<T>() : nullptr;
+    return app ? app->UseService<T>(whenMissing) : nullptr;
 }
 
 }  // namespace engine

@@ -12,8 +12,7 @@ int ViewManager::currentCanvasLayer = 0;
 std::vector<engine::Ref<engine::Canvas>> ViewManager::openedViewCanvases;
 
 engine::Canvas* ViewManager::ResolveCanvas() {
-    engine::App* app = engine::App::TryCurrent();
-    if (IMainCanvas* main = app ? app->GetService<IMainCanvas>() : nullptr)
+    if (IMainCanvas* main = engine::UseService<IMainCanvas>(engine::WhenMissing::Ignore))
         if (engine::Canvas* canvas = main->MainCanvas()) return canvas;
     if (engine::GameObject* named = engine::GameObject::Find("Canvas"))
         if (auto* canvas = named->GetComponent<engine::Canvas>()) return canvas;

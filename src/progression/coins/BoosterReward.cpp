@@ -15,8 +15,7 @@ namespace KelvadoPuzzle {
 namespace {
 
 IBoosterStock* Stock() {
-    engine::App* app = engine::App::TryCurrent();
-    return app ? app->GetService<IBoosterStock>() : nullptr;
+    return engine::UseService<IBoosterStock>(engine::WhenMissing::Ignore);
 }
 
 }  // namespace

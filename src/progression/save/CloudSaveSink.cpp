@@ -6,8 +6,7 @@ namespace KelvadoPuzzle {
 namespace {
 
 ICloudSaveSink* Sink() {
-    engine::App* app = engine::App::TryCurrent();
-    return app ? app->GetService<ICloudSaveSink>() : nullptr;
+    return engine::UseService<ICloudSaveSink>(engine::WhenMissing::Ignore);
 }
 
 }  // namespace

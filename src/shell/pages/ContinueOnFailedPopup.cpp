@@ -16,8 +16,7 @@ namespace {
 
 // Optional: without it the offer keeps its authored icon and a purchase says it cannot recolour.
 IRecolorOffer* RecolorOffer() {
-    engine::App* app = engine::App::TryCurrent();
-    return app ? app->GetService<IRecolorOffer>() : nullptr;
+    return engine::UseService<IRecolorOffer>(engine::WhenMissing::Ignore);
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ void SettingPopup::PlayShowAnimation() {
 
 void SettingPopup::OnClickGiftCode() {
     AudioManager::Play("touch");
-    engine::App* app = engine::App::TryCurrent();
-    if (IGiftCodes* giftCodes = app ? app->GetService<IGiftCodes>() : nullptr) giftCodes->OpenGiftCode();
+    if (IGiftCodes* giftCodes = engine::UseService<IGiftCodes>(engine::WhenMissing::Ignore)) giftCodes->OpenGiftCode();
     else engine::Log::Warning("[Setting Popup]: gift codes are not available yet");
 }
 

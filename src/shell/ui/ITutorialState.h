@@ -14,8 +14,7 @@ public:
 };
 
 inline bool TutorialActive() {
-    engine::App* app = engine::App::TryCurrent();
-    const ITutorialState* tutorials = app ? app->GetService<ITutorialState>() : nullptr;
+    const ITutorialState* tutorials = engine::UseService<ITutorialState>(engine::WhenMissing::Ignore);
     return tutorials && tutorials->IsTutorialActive();
 }
 

@@ -46,6 +46,13 @@ TEST(ServiceTest, MissingSeamIsLoggedOncePerApp) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
 }
 
+TEST(ServiceTest, OptionalSeamIsQuietWhenMissing) {
+    engine::LogCapture log;
+    engine::App app;
+    EXPECT_EQ(engine::UseService<IScoreSink>(engine::WhenMissing::Ignore), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
 TEST(ServiceTest, NoAppMeansNoSeamAndNoLog) {
     engine::LogCapture log;
     EXPECT_EQ(engine::UseService<IScoreSink>(), nullptr);
