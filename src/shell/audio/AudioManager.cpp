@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/level/GameManager.h"
 #include "src/shell/ui/ShellHooks.h"
 
 namespace KelvadoPuzzle {
@@ -35,14 +35,14 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::PlaySFX(std::string_view clip) {
-    if (!GamePrefs::IsSoundEnable()) return;
+    if (!GameManager::IsSoundEnable()) return;
     Audio().PlaySound(std::string(clip));
 }
 
 void AudioManager::StopSFX() { Audio().StopSounds(); }
 
 void AudioManager::ChangeMusicSetting() {
-    if (!GamePrefs::IsMusicEnable()) {
+    if (!GameManager::IsMusicEnable()) {
         Audio().StopMusic();
         return;
     }

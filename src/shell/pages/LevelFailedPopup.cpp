@@ -3,7 +3,6 @@
 #include <string>
 
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/PageAnimations.h"
@@ -21,7 +20,7 @@ void LevelFailedPopup::Init() {
 }
 
 void LevelFailedPopup::OnPageResume() {
-    if (headerFailedText) headerFailedText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    if (headerFailedText) headerFailedText->SetText("Level " + std::to_string(GameManager::LevelIndex()));
     auto showRow = [](engine::Ref<engine::GameObject>& row, bool show) {
         if (row) row->SetActive(show);
     };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/puzzle/level/LevelManager.h"
 #include "src/shell/core/CoreExtensions.h"
@@ -21,7 +20,7 @@ void LevelPlayPopup::Init() {
 }
 
 void LevelPlayPopup::OnPageResume() {
-    if (headerText) headerText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    if (headerText) headerText->SetText("Level " + std::to_string(GameManager::LevelIndex()));
     for (auto* row : {&blockObject, &lockObject, &invisibleObject})
         if (*row) (*row)->SetActive(false);
     // Loading the goals also tells the level screen's top bar which counters to show.
@@ -60,7 +59,7 @@ void LevelPlayPopup::PlayLevel() {
         return;
     }
     ShellHooks::TakeLife();
-    GamePrefs::SetIsLevelScreen(true);
+    GameManager::SetIsLevelScreen(true);
 }
 
 }  // namespace KelvadoPuzzle

@@ -1,6 +1,5 @@
 #include "src/shell/ui/BackHandler.h"
 
-#include "src/progression/save/GamePrefs.h"
 #include "src/shell/ui/ScreenState.h"
 #include "src/puzzle/level/GameManager.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -60,7 +59,7 @@ void BackHandler::BackEvent() {
         if (UIController::IsPageDisplayedByClassName("LevelFailedPopup")) {
             UIController::HidePageByClassName("LevelFailedPopup");
             UIController::HidePageByClassName("LevelPanel");
-            GamePrefs::SetIsLevelScreen(false);
+            GameManager::SetIsLevelScreen(false);
             return;
         }
     }

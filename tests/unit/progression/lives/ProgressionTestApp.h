@@ -23,7 +23,7 @@
 #include "src/progression/lives/LivesSystem.h"
 #include "src/progression/save/CloudSaveHooks.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/progression/save/SaveDefaults.h"
 #include "src/shell/core/CoroutineRunner.h"
 #include "src/shell/ui/ShellHooks.h"
 
@@ -80,7 +80,7 @@ struct ProgressionTestApp {
         ShellHooks::Reset();
         CloudSaveHooks::Clear();
         CoroutineRunner::ResetForNewApp();
-        GamePrefs::SetDefaults({});
+        SaveDefaults::Set({});
     }
 
     engine::DateTime Now() const { return engine::DateTime(clock->UtcNowTicks(), engine::DateTimeKind::Utc); }

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/presentation/motion/ButtonScaler.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/level/GameManager.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/shell/audio/SettingTogglesManager.h"
 #include "src/shell/ui/ShellHooks.h"
@@ -30,12 +30,12 @@ protected:
 
 TEST_F(AudioManagerTest, EffectsPlayOnlyWhileSoundIsOn) {
     audio->PlaySFX(audio->blockMatch);
-    GamePrefs::SetIsSoundEnable(false);
+    GameManager::SetIsSoundEnable(false);
     audio->PlaySFX(audio->blockMatch);
     ShellHooks::PlaySound("touch");
     EXPECT_EQ(t.Audio().SoundCount("blockMatch"), 1);
     EXPECT_EQ(t.Audio().SoundCount("touch"), 0);
-    GamePrefs::SetIsSoundEnable(true);
+    GameManager::SetIsSoundEnable(true);
     ShellHooks::PlaySound("touch");
     EXPECT_EQ(t.Audio().SoundCount("touch"), 1);
     audio->StopSFX();
@@ -44,11 +44,11 @@ TEST_F(AudioManagerTest, EffectsPlayOnlyWhileSoundIsOn) {
 
 TEST_F(AudioManagerTest, MusicStartsAtTheFirstFrameAndFollowsTheSetting) {
     EXPECT_EQ(t.Audio().currentMusic(), "background");
-    GamePrefs::SetIsMusicEnable(false);
+    GameManager::SetIsMusicEnable(false);
     EventManager::ChangeMusicSetting.Raise();
     EXPECT_FALSE(t.Audio().IsMusicPlaying());
     t.Audio().ClearRecords();
-    GamePrefs::SetIsMusicEnable(true);
+    GameManager::SetIsMusicEnable(true);
     EventManager::ChangeMusicSetting.Raise();
     EXPECT_EQ(t.Audio().records(), (std::vector<AudioRecord>{{AudioRecord::Kind::Music, "background"}}));
 }
@@ -66,7 +66,7 @@ TEST_F(AudioManagerTest, ALaterInstanceRemovesItselfWithoutTouchingTheMusic) {
 
 TEST_F(AudioManagerTest, MusicStaysOffAtStartWhenItWasSwitchedOff) {
     t.Audio().ClearRecords();
-    GamePrefs::SetIsMusicEnable(false);
+    GameManager::SetIsMusicEnable(false);
     engine::Destroy(audio->gameObject());
     t.Step();
     engine::GameObject::Create("AudioManager").AddComponent<AudioManager>();
@@ -106,7 +106,7 @@ TEST_F(SettingTogglesTest, TurningSoundOffStillClicksAndSilencesLaterEffects) {
 
     toggles.soundOn->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(t.Audio().SoundCount("touch"), 1);
-    EXPECT_FALSE(GamePrefs::IsSoundEnable());
+    EXPECT_FALSE(GameManager::IsSoundEnable());
     EXPECT_FALSE(toggles.soundOn->activeSelf());
     EXPECT_TRUE(toggles.soundOff->activeSelf());
     audio->PlaySFX(audio->blockMove);
@@ -128,13 +128,13 @@ TEST_F(SettingTogglesTest, MusicToggleStopsAndRestartsTheMusicAndEverySetAgrees)
     EXPECT_TRUE(first.musicOn->activeSelf());
 
     first.vibrateOn->GetComponent<engine::Button>()->Press();
-    EXPECT_FALSE(GamePrefs::IsVibrateEnable());
+    EXPECT_FALSE(GameManager::IsVibrateEnable());
     EXPECT_TRUE(second.vibrateOff->activeSelf());
 }
 
 TEST_F(SettingTogglesTest, ASettingWrittenElsewhereShowsWhenTheTogglesAreNextEnabled) {
     Toggles toggles = Make("Settings");
-    GamePrefs::SetIsSoundEnable(false);
+    GameManager::SetIsSoundEnable(false);
     EXPECT_TRUE(toggles.soundOn->activeSelf());
     toggles.manager->gameObject().SetActive(false);
     toggles.manager->gameObject().SetActive(true);
