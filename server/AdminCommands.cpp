@@ -59,7 +59,7 @@ int CodesAdd(const CommandLine& cl, const DataDirectory& dir, std::ostream& out,
         err << "usage: kelvado-server codes add CODE --reward coin=500,undo=2 [--uses N] [--expires DATE]\n";
         return 2;
     }
-    auto reward = ParseRewardSpec(cl.Get("reward"));
+    auto reward = ParseRewardText(cl.Get("reward"));
     if (!reward.reward) {
         err << "kelvado-server: " << reward.error << "\n";
         return 1;

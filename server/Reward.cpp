@@ -88,7 +88,7 @@ RewardParse ParseReward(const nlohmann::json& value) {
     return result;
 }
 
-RewardParse ParseRewardSpec(std::string_view text) {
+RewardParse ParseRewardText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first != std::string_view::npos && text[first] == '{') {
         auto json = nlohmann::json::parse(text, nullptr, false);

@@ -34,6 +34,6 @@ std::optional<std::string> CanonicalItemName(std::string_view nameOrId);
 RewardParse ParseReward(const nlohmann::json& value);
 
 // The command-line form "coin=500,undo=2" (or a JSON object text).
-RewardParse ParseRewardSpec(std::string_view text);
+RewardParse ParseRewardText(std::string_view text);
 
 }  // namespace kelvado::server

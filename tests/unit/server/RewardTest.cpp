@@ -12,7 +12,7 @@ TEST(RewardTest, ParsesAliasesIntoCanonicalNames) {
     auto parsed = ParseReward(nlohmann::json::parse(R"({"rewards":{"gold":500,"booster_undo":2,"1":5,"2004":1}})"));
     ASSERT_TRUE(parsed.reward) << parsed.error;
     EXPECT_EQ(parsed.reward->ToJson(), nlohmann::json::parse(R"({"rewards":{"coin":505,"undo":2,"add_box":1}})"));
-    EXPECT_EQ(ParseRewardSpec("coin=10,no_ads=1").reward->ToJson(),
+    EXPECT_EQ(ParseRewardText("coin=10,no_ads=1").reward->ToJson(),
               nlohmann::json::parse(R"({"rewards":{"coin":10,"no_ads":1}})"));
     EXPECT_EQ(Reward().ToJson(), nlohmann::json::object());
 }
@@ -23,7 +23,7 @@ TEST(RewardTest, RejectsUnknownItemsAndNonPositiveAmounts) {
         EXPECT_FALSE(ParseReward(nlohmann::json::parse(bad)).reward) << bad;
     }
     for (const char* bad : {"", "coin", "coin=", "coin=x", "coin=5,", "gems=1"})
-        EXPECT_FALSE(ParseRewardSpec(bad).reward) << bad;
+        EXPECT_FALSE(ParseRewardText(bad).reward) << bad;
 }
 
 TEST(ProductCatalogTest, DefaultTableIsValidAndNeverRepeatsACoinPackBase) {
