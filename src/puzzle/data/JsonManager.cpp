@@ -155,18 +155,18 @@ bool JsonManager::IsAvailableInAllLevels(int levelIndex) {
                        [&](const AllItems& r) { return r.levelIndex == levelIndex; });
 }
 
-bool JsonManager::SaveUndoMovesToJson(const std::vector<Move>& tempMoves) {
+engine::Status JsonManager::SaveUndoMovesToJson(const std::vector<Move>& tempMoves) {
     engine::DataDirectory* dir = Paths::DataDirectory();
     if (dir == nullptr) {
         engine::Log::Error("[JsonManager]: no data directory service is installed; the undo log is not written");
-        return false;
+        return engine::Error("no data directory service is installed");
     }
     try {
         dir->WriteAllText(Paths::UndoMoves(), JsonHelper::ToJson(tempMoves, true));
-        return true;
+        return engine::Ok();
     } catch (const std::exception& e) {
         engine::Log::Error("[JsonManager]: could not write the undo log: {0}", e.what());
-        return false;
+        return engine::Error(e.what());
     }
 }
 
@@ -178,15 +178,15 @@ LevelFileRead JsonManager::ReadRestartLevel() {
     return Paths::DataDirectory() ? ReadLevelFile(Paths::RestartLevel()) : LevelFileRead{};
 }
 
-bool JsonManager::RestoreRestartLevel() {
+engine::Status JsonManager::RestoreRestartLevel() {
     engine::DataDirectory* dir = Paths::DataDirectory();
-    if (dir == nullptr) return false;
+    if (dir == nullptr) return engine::Error("no data directory service is installed");
     try {
         dir->CopyText(Paths::RestartLevel(), Paths::CurrentLevel());
-        return true;
+        return engine::Ok();
     } catch (const std::exception& e) {
         engine::Log::Error("[JsonManager]: could not restore the restart level: {0}", e.what());
-        return false;
+        return engine::Error(e.what());
     }
 }
 
