@@ -45,19 +45,19 @@ bool ReadInto(const Value& json, T& target, Profile profile, std::string* error 
 // A null Value yields nothing; anything else is read into a default-constructed T.
 template <class T>
 ParseResult<T> FromValue(const Value& json, Profile profile) {
-    if (json.is_null()) return ParseResult<T>::Nothing();
+    if (json.is_null()) return std::optional<T>();
     T value{};
     std::string error;
-    if (!ReadInto(json, value, profile, &error)) return ParseResult<T>::Failure(std::move(error));
-    return ParseResult<T>::Ok(std::move(value));
+    if (!ReadInto(json, value, profile, &error)) return Error(std::move(error));
+    return std::optional<T>(std::move(value));
 }
 
 template <class T>
 ParseResult<T> Parse(std::string_view text, Profile profile) {
     ParseResult<Value> document = ParseValue(text);
-    if (document.failed()) return ParseResult<T>::Failure(std::move(document.error));
-    if (document.isNothing) return ParseResult<T>::Nothing();
-    return FromValue<T>(document.value, profile);
+    if (!document) return Error(document.error());
+    if (!*document) return std::optional<T>();
+    return FromValue<T>(**document, profile);
 }
 
 }  // namespace engine::json

@@ -8,12 +8,13 @@ std::string LivesSave::ToJson() const { return engine::json::ToJson(*this); }
 
 engine::Result<LivesSave> LivesSave::FromJson(std::string_view json) {
     auto parsed = engine::json::Parse<LivesSave>(json, engine::json::Profile::Plain);
-    if (!parsed.ok()) return engine::Error(parsed.failed() ? parsed.error : "the record is empty");
+    if (!parsed) return engine::Error(parsed.error());
+    if (!*parsed) return engine::Error("the record is empty");
+    const LivesSave& save = **parsed;
     engine::FixedTimeZone utc(engine::TimeSpan::Zero());
-    if (!FromBinaryToUtc(parsed.value.NewLifeDateBinary, utc) ||
-        !FromBinaryToUtc(parsed.value.InfiniteLivesDateBinary, utc))
+    if (!FromBinaryToUtc(save.NewLifeDateBinary, utc) || !FromBinaryToUtc(save.InfiniteLivesDateBinary, utc))
         return engine::Error("a date value is outside the calendar");
-    return parsed.value;
+    return save;
 }
 
 std::int64_t ToLocalBinary(engine::DateTime utcInstant, const engine::TimeZone& zone) {

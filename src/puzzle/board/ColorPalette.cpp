@@ -58,9 +58,10 @@ engine::Sprite BlockSpriteFor(engine::Color color) {
 
 engine::Result<PaletteManager> PaletteManager::FromJson(std::string_view json) {
     auto parsed = engine::json::Parse<PaletteManagerAsset>(json, engine::json::Profile::Plain);
-    if (!parsed.ok()) return engine::Error(parsed.failed() ? parsed.error : "the palette asset is empty");
+    if (!parsed) return engine::Error(parsed.error());
+    if (!*parsed) return engine::Error("the palette asset is empty");
     PaletteManager manager;
-    for (const auto& p : parsed.value.colorPalettes) {
+    for (const auto& p : (*parsed)->colorPalettes) {
         ColorPalette palette;
         palette.paletteID = p.paletteID;
         for (const auto& c : p.colorDataList) {

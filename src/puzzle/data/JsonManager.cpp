@@ -61,11 +61,11 @@ LevelList LoadLevelList() {
         return list;
     }
     auto parsed = JsonHelper::FromJson<AllItems>(*text);
-    if (parsed.failed()) {
-        list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error);
+    if (!parsed) {
+        list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error());
         return list;
     }
-    list.records = std::make_shared<const std::vector<AllItems>>(std::move(parsed.value));
+    list.records = std::make_shared<const std::vector<AllItems>>(std::move(*parsed).value_or(std::vector<AllItems>()));
     if (app) app->SetService(std::make_shared<ParsedLevelList>(ParsedLevelList{std::move(*text), list.records}));
     return list;
 }
@@ -76,12 +76,12 @@ LevelFileRead ReadLevelFile(const std::string& path) {
     try {
         if (dir == nullptr || !dir->Exists(path)) return read;
         auto parsed = engine::json::Parse<AllItems>(dir->ReadAllText(path), engine::json::Profile::Plain);
-        if (parsed.ok()) {
+        if (parsed && *parsed) {
             read.state = LevelFileState::Ready;
-            read.record = std::move(parsed.value);
+            read.record = std::move(**parsed);
         } else {
             read.state = LevelFileState::Unreadable;
-            read.error = parsed.isNothing ? "the file is empty" : parsed.error;
+            read.error = parsed ? "the file is empty" : parsed.error();
         }
     } catch (const std::exception& e) {
         read.state = LevelFileState::Unreadable;

@@ -67,14 +67,14 @@ engine::Status WriteTextFile(const std::string& path, const std::string& text) {
 
 engine::Result<std::vector<AllItems>> ParseLevelList(const std::string& text) {
     auto parsed = KelvadoPuzzle::JsonHelper::FromJson<AllItems>(text);
-    if (parsed.failed()) return engine::Error(parsed.error);
-    if (parsed.isNothing) return engine::Error("the file is empty");
+    if (!parsed) return engine::Error(parsed.error());
+    if (!*parsed) return engine::Error("the file is empty");
     std::string error;
     json document = ParseJson(text, error);
     if (!document.is_object() || !document.contains("Items") || !document["Items"].is_array()) {
         return engine::Error("expected an object with an \"Items\" array");
     }
-    return std::move(parsed.value);
+    return std::move(**parsed);
 }
 
 engine::Result<std::vector<AllItems>> LoadLevelList(const std::string& path) {

@@ -37,8 +37,8 @@ protected:
 
     AllItems CurrentFile() {
         auto parsed = engine::json::Parse<AllItems>(DataFile("CurrentLevel.json"), engine::json::Profile::Plain);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        return parsed.value;
+        EXPECT_TRUE(parsed && *parsed) << parsed.error();
+        return parsed && *parsed ? **parsed : AllItems{};
     }
 };
 
