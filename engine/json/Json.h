@@ -29,16 +29,15 @@ std::string ToJson(const T& value, Indent indent = Indent::Compact) {
 }
 
 // Reads `json` over the current contents of `target`: members that are absent keep what
-// `target` holds. On failure `target` may be partly updated and `*error` says why.
+// `target` holds. On failure `target` may be partly updated.
 template <class T>
-bool ReadInto(const Value& json, T& target, Profile profile, std::string* error = nullptr) {
+Status ReadInto(const Value& json, T& target, Profile profile) {
     ReadContext ctx(profile);
     try {
         ::engine::json::Read(json, target, ctx);
-        return true;
+        return Ok();
     } catch (const ReadFailure& failure) {
-        if (error) *error = failure.message;
-        return false;
+        return Error(failure.message);
     }
 }
 
@@ -47,8 +46,7 @@ template <class T>
 ParseResult<T> FromValue(const Value& json, Profile profile) {
     if (json.is_null()) return std::optional<T>();
     T value{};
-    std::string error;
-    if (!ReadInto(json, value, profile, &error)) return Error(std::move(error));
+    if (Status read = ReadInto(json, value, profile); !read) return Error(read.error());
     return std::optional<T>(std::move(value));
 }
 

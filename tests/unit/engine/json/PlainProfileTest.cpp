@@ -197,9 +197,9 @@ TEST(PlainProfile, TopLevelListsAndScalars) {
 TEST(PlainProfile, ReadIntoKeepsWhatTheTargetAlreadyHolds) {
     levels::LevelConditions conditions;
     conditions.totalMoves = 9;
-    std::string error;
-    ASSERT_TRUE(engine::json::ReadInto(engine::json::Value::parse(R"({"totalTime":60})"), conditions, Profile::Plain,
-                                       &error));
+    engine::Status read =
+        engine::json::ReadInto(engine::json::Value::parse(R"({"totalTime":60})"), conditions, Profile::Plain);
+    ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(conditions.totalTime, 60);
     EXPECT_EQ(conditions.totalMoves, 9);
 }
