@@ -71,7 +71,9 @@ engine::Result<Script> ParseScript(const std::string& text) {
     Script script;
     int index = 0;
     for (const json& a : doc["actions"]) {
-        auto fail = [&](const std::string& why) { return engine::Error("action " + std::to_string(index) + ": " + why); };
+        auto fail = [&](const std::string& why) {
+            return engine::Error("action " + std::to_string(index) + ": " + why);
+        };
         if (!a.is_object()) return fail("not an object");
         ScriptAction action;
         if (a.contains("at")) {
@@ -203,7 +205,10 @@ void ScriptRunner::Run(const ScriptAction& action) {
         case K::Screenshot:
             if (_context.screenshot) {
                 engine::Status written = _context.screenshot(action.argument);
-                if (!written) engine::Log::Error("Automation: screenshot {0} failed: {1}", action.argument, written.error());
+                if (!written) {
+                    engine::Log::Error("Automation: screenshot {0} failed: {1}", action.argument,
+                                       written.error());
+                }
             }
             break;
         case K::Dump:

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         engine::Result<kelvado_app::Script> parsed = kelvado_app::ParseScript(text.str());
         if (!parsed) {
-            std::fprintf(stderr, "kelvado-puzzle: bad script %s: %s\n", options.script.c_str(), parsed.error().c_str());
+            std::fprintf(stderr, "kelvado-puzzle: bad script %s: %s\n", options.script.c_str(),
+                         parsed.error().c_str());
             return 2;
         }
         script = std::move(parsed).value();
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
         engine::WindowOptions window;
         window.width = kScreenWidth;
         window.height = kScreenHeight;
-        engine::Result<std::unique_ptr<engine::WindowRenderer>> opened = engine::WindowRenderer::Create(window);
+        auto opened = engine::WindowRenderer::Create(window);
         if (!opened) {
             std::fprintf(stderr, "kelvado-puzzle: cannot open a window (%s); run `kelvado-puzzle --headless` to play "
                                  "without one.\n", opened.error().c_str());

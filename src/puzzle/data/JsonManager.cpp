@@ -65,7 +65,9 @@ LevelList LoadLevelList() {
         list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error());
         return list;
     }
-    list.records = std::make_shared<const std::vector<AllItems>>(std::move(*parsed).value_or(std::vector<AllItems>()));
+    // An empty list text reads as no records.
+    std::vector<AllItems> records = std::move(*parsed).value_or(std::vector<AllItems>{});
+    list.records = std::make_shared<const std::vector<AllItems>>(std::move(records));
     if (app) app->SetService(std::make_shared<ParsedLevelList>(ParsedLevelList{std::move(*text), list.records}));
     return list;
 }

@@ -28,13 +28,17 @@ void GameManager::SetLevelIndex(int value) {
     CloudSaveHooks::SaveCloudSaveNow("level_progress");
 }
 
-bool GameManager::IsSoundEnable() { return PrefManager::GetBool(SaveKeys::IsSoundEnable, Defaults().isSoundEnable); }
+bool GameManager::IsSoundEnable() {
+    return PrefManager::GetBool(SaveKeys::IsSoundEnable, Defaults().isSoundEnable);
+}
 void GameManager::SetIsSoundEnable(bool value) {
     PrefManager::SetBool(SaveKeys::IsSoundEnable, value);
     CloudSaveHooks::MarkCloudSaveDirty("sound_setting_changed");
 }
 
-bool GameManager::IsMusicEnable() { return PrefManager::GetBool(SaveKeys::IsMusicEnable, Defaults().isMusicEnable); }
+bool GameManager::IsMusicEnable() {
+    return PrefManager::GetBool(SaveKeys::IsMusicEnable, Defaults().isMusicEnable);
+}
 void GameManager::SetIsMusicEnable(bool value) {
     PrefManager::SetBool(SaveKeys::IsMusicEnable, value);
     CloudSaveHooks::MarkCloudSaveDirty("music_setting_changed");
@@ -55,7 +59,9 @@ void GameManager::SetIsLevelScreen(bool value) {
 }
 
 int GameManager::BlockScore() { return PrefManager::GetInt(SaveKeys::BlockScore, 0); }
-void GameManager::SetBlockScore(int value) { SetScore(SaveKeys::BlockScore, value, EventManager::UpdateBlockScore); }
+void GameManager::SetBlockScore(int value) {
+    SetScore(SaveKeys::BlockScore, value, EventManager::UpdateBlockScore);
+}
 int GameManager::BlockGoalScore() { return PrefManager::GetInt(SaveKeys::BlockGoalScore, 0); }
 void GameManager::SetBlockGoalScore(int value) {
     PrefManager::SetInt(SaveKeys::BlockGoalScore, value);
@@ -63,7 +69,9 @@ void GameManager::SetBlockGoalScore(int value) {
 }
 
 int GameManager::LockScore() { return PrefManager::GetInt(SaveKeys::LockScore, 0); }
-void GameManager::SetLockScore(int value) { SetScore(SaveKeys::LockScore, value, EventManager::UpdateLockScore); }
+void GameManager::SetLockScore(int value) {
+    SetScore(SaveKeys::LockScore, value, EventManager::UpdateLockScore);
+}
 int GameManager::LockGoalScore() { return PrefManager::GetInt(SaveKeys::LockGoalScore, 0); }
 void GameManager::SetLockGoalScore(int value) {
     PrefManager::SetInt(SaveKeys::LockGoalScore, value);
@@ -81,7 +89,9 @@ void GameManager::SetInvisibleGoalScore(int value) {
 }
 
 int GameManager::MovesScore() { return PrefManager::GetInt(SaveKeys::MovesScore, 0); }
-void GameManager::SetMovesScore(int value) { SetScore(SaveKeys::MovesScore, value, EventManager::UpdateMovesScore); }
+void GameManager::SetMovesScore(int value) {
+    SetScore(SaveKeys::MovesScore, value, EventManager::UpdateMovesScore);
+}
 int GameManager::MovesGoalScore() { return PrefManager::GetInt(SaveKeys::MovesGoalScore, 0); }
 void GameManager::SetMovesGoalScore(int value) {
     PrefManager::SetInt(SaveKeys::MovesGoalScore, value);

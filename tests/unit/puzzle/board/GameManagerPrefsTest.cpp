@@ -43,7 +43,9 @@ protected:
 TEST_F(GameManagerPrefsTest, AFreshInstallReadsTheDefaults) {
     SaveDefaults::Set({1, 0, true, true, true});
     EXPECT_EQ(GameManager::LevelIndex(), 1);
-    EXPECT_TRUE(GameManager::IsSoundEnable() && GameManager::IsMusicEnable() && GameManager::IsVibrateEnable());
+    EXPECT_TRUE(GameManager::IsSoundEnable());
+    EXPECT_TRUE(GameManager::IsMusicEnable());
+    EXPECT_TRUE(GameManager::IsVibrateEnable());
     EXPECT_FALSE(GameManager::IsLevelScreen());
     EXPECT_EQ(GameManager::MovesGoalScore(), 0);
     EXPECT_TRUE(prefs().Keys().empty()) << "reading writes nothing";
@@ -61,14 +63,14 @@ TEST_F(GameManagerPrefsTest, AGoalWriteSetsItsScoreAndRaisesTheScoreEventOnce) {
         engine::Event<>* event;
     };
     const std::vector<Case> cases = {
-        {GameManager::SetBlockGoalScore, GameManager::BlockScore, SaveKeys::BlockGoalScore, SaveKeys::BlockScore,
-         &EventManager::UpdateBlockScore},
+        {GameManager::SetBlockGoalScore, GameManager::BlockScore, SaveKeys::BlockGoalScore,
+         SaveKeys::BlockScore, &EventManager::UpdateBlockScore},
         {GameManager::SetLockGoalScore, GameManager::LockScore, SaveKeys::LockGoalScore, SaveKeys::LockScore,
          &EventManager::UpdateLockScore},
         {GameManager::SetInvisibleGoalScore, GameManager::InvisibleScore, SaveKeys::InvisibleGoalScore,
          SaveKeys::InvisibleScore, &EventManager::UpdateInvisibleScore},
-        {GameManager::SetMovesGoalScore, GameManager::MovesScore, SaveKeys::MovesGoalScore, SaveKeys::MovesScore,
-         &EventManager::UpdateMovesScore},
+        {GameManager::SetMovesGoalScore, GameManager::MovesScore, SaveKeys::MovesGoalScore,
+         SaveKeys::MovesScore, &EventManager::UpdateMovesScore},
     };
     for (const Case& c : cases) {
         int raised = 0;

@@ -34,7 +34,8 @@ int ReadPaletteColours() {
     std::optional<std::string> text = ShippedResources().LoadText("Data/ColorPalettes");
     if (!text) ADD_FAILURE() << "the palette asset is missing";
     auto document = engine::json::ParseValue(text.value_or(""));
-    const engine::json::Value* palettes = (document && *document) ? engine::json::FindMember(**document, "colorPalettes") : nullptr;
+    const engine::json::Value* palettes =
+        document && *document ? engine::json::FindMember(**document, "colorPalettes") : nullptr;
     if (palettes && palettes->is_array()) {
         for (const auto& palette : *palettes) {
             const engine::json::Value* id = engine::json::FindMember(palette, "paletteID");
