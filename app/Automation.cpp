@@ -64,18 +64,15 @@ void StartLogRecording() {
 
 // --- script parsing -------------------------------------------------------------------------
 
-std::optional<Script> ParseScript(const std::string& text, std::string& error) {
+engine::Result<Script> ParseScript(const std::string& text) {
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array()) {
-        error = "the script must be a JSON object with an \"actions\" array";
-        return std::nullopt;
-    }
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array())
+        return engine::Error("the script must be a JSON object with an \"actions\" array");
     Script script;
     int index = 0;
     for (const json& a : doc["actions"]) {
         auto fail = [&](const std::string& why) {
-            error = "action " + std::to_string(index) + ": " + why;
-            return std::nullopt;
+            return engine::Error("action " + std::to_string(index) + ": " + why);
         };
         if (!a.is_object()) return fail("not an object");
         ScriptAction action;
@@ -207,13 +204,16 @@ void ScriptRunner::Run(const ScriptAction& action) {
         case K::Text: input.InjectText(action.argument); break;
         case K::Screenshot:
             if (_context.screenshot) {
-                std::string why = _context.screenshot(action.argument);
-                if (!why.empty()) engine::Log::Error("Automation: screenshot {0} failed: {1}", action.argument, why);
+                engine::Status written = _context.screenshot(action.argument);
+                if (!written) {
+                    engine::Log::Error("Automation: screenshot {0} failed: {1}", action.argument,
+                                       written.error());
+                }
             }
             break;
         case K::Dump:
-            if (std::string why = WriteStateDump(app, action.argument); !why.empty())
-                engine::Log::Error("Automation: dump {0} failed: {1}", action.argument, why);
+            if (engine::Status written = WriteStateDump(app, action.argument); !written)
+                engine::Log::Error("Automation: dump {0} failed: {1}", action.argument, written.error());
             break;
         case K::Quit: app.RequestQuit(); break;
     }
@@ -291,12 +291,12 @@ json DumpState(engine::App& app) {
     return state;
 }
 
-std::string WriteStateDump(engine::App& app, const std::string& path) {
+engine::Status WriteStateDump(engine::App& app, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot open the file for writing";
+    if (!out) return engine::Error("cannot open the file for writing");
     out << DumpState(app).dump(2) << "\n";
     out.close();
-    return out ? std::string() : std::string("write failed");
+    return out ? engine::Ok() : engine::Error("write failed");
 }
 
 }  // namespace kelvado_app

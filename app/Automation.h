@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 class App;
@@ -31,12 +32,12 @@ struct Script {
 };
 
 // Parses a script; on failure the error says which action and why.
-std::optional<Script> ParseScript(const std::string& text, std::string& error);
+engine::Result<Script> ParseScript(const std::string& text);
 
 // Everything the dump and the actions need from the running game.
 struct AutomationContext {
     engine::App* app = nullptr;
-    std::function<std::string(const std::string& path)> screenshot;  // "" on success, else why
+    std::function<engine::Status(const std::string& path)> screenshot;
 };
 
 // Runs due actions once per frame (call it before each frame is stepped).
@@ -56,8 +57,7 @@ private:
 
 // The state dump: frame, time, scene, gameMode, prefs, board, pages, history, buttons, log.
 nlohmann::json DumpState(engine::App& app);
-// Writes the dump; "" on success, else why.
-std::string WriteStateDump(engine::App& app, const std::string& path);
+engine::Status WriteStateDump(engine::App& app, const std::string& path);
 
 // Screen point (bottom-left origin) of the centre of an object's collider or rectangle.
 std::optional<engine::Vec2> ObjectScreenCenter(const std::string& path);

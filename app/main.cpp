@@ -37,9 +37,9 @@ constexpr int kScreenWidth = 540, kScreenHeight = 960;
 
 std::unique_ptr<engine::AudioBackend> OpenAudio(bool headless) {
     if (!headless) {
-        std::string why;
-        if (auto backend = engine::OpenSdlMixerBackend(why)) return backend;
-        engine::Log::Warning("No audio device ({0}); the game plays silently.", why);
+        engine::Result<std::unique_ptr<engine::AudioBackend>> backend = engine::OpenSdlMixerBackend();
+        if (backend) return std::move(backend).value();
+        engine::Log::Warning("No audio device ({0}); the game plays silently.", backend.error());
     }
     return std::make_unique<engine::SilentAudioBackend>();
 }
@@ -72,12 +72,13 @@ int main(int argc, char** argv) {
         }
         std::stringstream text;
         text << in.rdbuf();
-        std::string error;
-        script = kelvado_app::ParseScript(text.str(), error);
-        if (!script) {
-            std::fprintf(stderr, "kelvado-puzzle: bad script %s: %s\n", options.script.c_str(), error.c_str());
+        engine::Result<kelvado_app::Script> parsed = kelvado_app::ParseScript(text.str());
+        if (!parsed) {
+            std::fprintf(stderr, "kelvado-puzzle: bad script %s: %s\n", options.script.c_str(),
+                         parsed.error().c_str());
             return 2;
         }
+        script = std::move(parsed).value();
     }
 
     std::signal(SIGINT, OnSignal);
@@ -105,13 +106,13 @@ int main(int argc, char** argv) {
         engine::WindowOptions window;
         window.width = kScreenWidth;
         window.height = kScreenHeight;
-        std::string error;
-        renderer = engine::WindowRenderer::Create(window, error);
-        if (!renderer) {
+        auto opened = engine::WindowRenderer::Create(window);
+        if (!opened) {
             std::fprintf(stderr, "kelvado-puzzle: cannot open a window (%s); run `kelvado-puzzle --headless` to play "
-                                 "without one.\n", error.c_str());
+                                 "without one.\n", opened.error().c_str());
             return 1;
         }
+        renderer = std::move(opened).value();
         engine::SdlInput::Attach(engine::Input::For(app), app);
     }
     engine::Input::For(app);
@@ -153,15 +154,15 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!options.screenshot.empty())
-        if (std::string why = saveScreenshot(options.screenshot); !why.empty()) {
+        if (engine::Status written = saveScreenshot(options.screenshot); !written) {
             std::fprintf(stderr, "kelvado-puzzle: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
-                         why.c_str());
+                         written.error().c_str());
             status = 1;
         }
     if (!options.dumpState.empty())
-        if (std::string why = kelvado_app::WriteStateDump(app, options.dumpState); !why.empty()) {
+        if (engine::Status written = kelvado_app::WriteStateDump(app, options.dumpState); !written) {
             std::fprintf(stderr, "kelvado-puzzle: cannot write the state dump %s: %s\n", options.dumpState.c_str(),
-                         why.c_str());
+                         written.error().c_str());
             status = 1;
         }
     // The quit callbacks may start an upload; frames keep running until it has finished, for at

@@ -59,14 +59,14 @@ int CodesAdd(const CommandLine& cl, const DataDirectory& dir, std::ostream& out,
         err << "usage: kelvado-server codes add CODE --reward coin=500,undo=2 [--uses N] [--expires DATE]\n";
         return 2;
     }
-    auto reward = ParseRewardSpec(cl.Get("reward"));
-    if (!reward.reward) {
-        err << "kelvado-server: " << reward.error << "\n";
+    auto reward = ParseRewardText(cl.Get("reward"));
+    if (!reward) {
+        err << "kelvado-server: " << reward.error() << "\n";
         return 1;
     }
     GiftCode code;
     code.code = cl.words[2];
-    code.reward = *reward.reward;
+    code.reward = *reward;
     const std::string uses = cl.Get("uses", "1");
     auto [ptr, ec] = std::from_chars(uses.data(), uses.data() + uses.size(), code.totalUses);
     if (ec != std::errc() || ptr != uses.data() + uses.size()) {

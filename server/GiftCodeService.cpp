@@ -87,8 +87,8 @@ std::vector<GiftCode> GiftCodeService::List() {
     while (query.Step()) {
         GiftCode code;
         code.code = query.ColumnText(0);
-        if (auto parsed = ParseReward(nlohmann::json::parse(query.ColumnText(1), nullptr, false)); parsed.reward)
-            code.reward = *parsed.reward;
+        if (auto parsed = ParseReward(nlohmann::json::parse(query.ColumnText(1), nullptr, false)); parsed)
+            code.reward = *parsed;
         code.expiresAt = query.ColumnInt(2);
         code.totalUses = int(query.ColumnInt(3));
         code.usedCount = int(query.ColumnInt(4));

@@ -1,5 +1,6 @@
 #include "server/LegalDocuments.h"
 
+#include "engine/util/Md5.h"
 #include "server/devtokens/Crypto.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ LegalDocumentCheck NormalizeLegalDocument(const json& document) {
         return check;
     }
     out["blocks"] = std::move(blocks);
-    out["checksum"] = devtokens::Md5Hex(out.dump());
+    out["checksum"] = engine::Md5Hex(out.dump());
     check.document = std::move(out);
     return check;
 }

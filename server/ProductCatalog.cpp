@@ -13,11 +13,11 @@ bool ReadRewardMember(const json& entry, const char* name, Reward& out, std::str
     auto it = entry.find(name);
     if (it == entry.end() || it->is_null()) return true;
     auto parsed = ParseReward(*it);
-    if (!parsed.reward) {
-        error = std::string(name) + ": " + parsed.error;
+    if (!parsed) {
+        error = std::string(name) + ": " + parsed.error();
         return false;
     }
-    out = std::move(*parsed.reward);
+    out = std::move(*parsed);
     return true;
 }
 

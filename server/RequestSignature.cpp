@@ -1,5 +1,6 @@
 #include "server/RequestSignature.h"
 
+#include "engine/util/Md5.h"
 #include "server/devtokens/Crypto.h"
 
 #include <charconv>
@@ -23,7 +24,7 @@ std::string BuildRequestSign(std::string_view appId, std::string_view timestamp,
     std::string content;
     content.reserve(appId.size() + timestamp.size() + appSecret.size());
     content.append(appId).append(timestamp).append(appSecret);
-    return devtokens::Md5Hex(content);
+    return engine::Md5Hex(content);
 }
 
 SignatureCheck CheckRequestSignature(std::string_view appId, std::string_view timestamp, std::string_view sign,

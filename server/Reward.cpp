@@ -67,60 +67,47 @@ std::optional<std::string> CanonicalItemName(std::string_view nameOrId) {
     return std::nullopt;
 }
 
-RewardParse ParseReward(const nlohmann::json& value) {
-    RewardParse result;
-    if (!value.is_object()) {
-        result.error = "reward must be a JSON object";
-        return result;
-    }
+engine::Result<Reward> ParseReward(const nlohmann::json& value) {
+    if (!value.is_object()) return engine::Error("reward must be a JSON object");
     const nlohmann::json* map = &value;
     if (auto it = value.find("rewards"); it != value.end()) {
-        if (!it->is_object() || value.size() != 1) {
-            result.error = "\"rewards\" must be the only member and an object";
-            return result;
-        }
+        if (!it->is_object() || value.size() != 1)
+            return engine::Error("\"rewards\" must be the only member and an object");
         map = &*it;
     }
     Reward reward;
+    std::string error;
     for (const auto& [name, amount] : map->items())
-        if (!AddItem(reward, name, amount, result.error)) return result;
-    result.reward = std::move(reward);
-    return result;
+        if (!AddItem(reward, name, amount, error)) return engine::Error(error);
+    return reward;
 }
 
-RewardParse ParseRewardSpec(std::string_view text) {
+engine::Result<Reward> ParseRewardText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first != std::string_view::npos && text[first] == '{') {
         auto json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded()) return {std::nullopt, "reward is not valid JSON"};
+        if (json.is_discarded()) return engine::Error("reward is not valid JSON");
         return ParseReward(json);
     }
-    RewardParse result;
     Reward reward;
+    std::string error;
     while (!text.empty()) {
         const auto comma = text.find(',');
         const std::string_view part = text.substr(0, comma);
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
         const auto eq = part.find('=');
-        if (eq == std::string_view::npos || (comma != std::string_view::npos && text.empty())) {
-            result.error = "reward entries are written name=amount";
-            return result;
-        }
+        if (eq == std::string_view::npos || (comma != std::string_view::npos && text.empty()))
+            return engine::Error("reward entries are written name=amount");
         const std::string_view amountText = part.substr(eq + 1);
         std::int64_t amount = 0;
         auto [ptr, ec] = std::from_chars(amountText.data(), amountText.data() + amountText.size(), amount);
-        if (ec != std::errc() || ptr != amountText.data() + amountText.size()) {
-            result.error = "reward amount must be a whole number";
-            return result;
-        }
-        if (!AddItem(reward, std::string(part.substr(0, eq)), nlohmann::json(amount), result.error)) return result;
+        if (ec != std::errc() || ptr != amountText.data() + amountText.size())
+            return engine::Error("reward amount must be a whole number");
+        if (!AddItem(reward, std::string(part.substr(0, eq)), nlohmann::json(amount), error))
+            return engine::Error(error);
     }
-    if (reward.Empty()) {
-        result.error = "reward is empty";
-        return result;
-    }
-    result.reward = std::move(reward);
-    return result;
+    if (reward.Empty()) return engine::Error("reward is empty");
+    return reward;
 }
 
 }  // namespace kelvado::server

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace kelvado::server {
 
 // Canonical item names: coin, shuffle, recolor, undo, add_box, no_ads.
@@ -21,19 +23,14 @@ struct Reward {
     Reward& Add(const Reward& other);
 };
 
-struct RewardParse {
-    std::optional<Reward> reward;
-    std::string error;
-};
-
 // The canonical name of an item named by alias or id ("gold", "booster_undo", "1", "1001", ...).
 std::optional<std::string> CanonicalItemName(std::string_view nameOrId);
 
 // Accepts {"rewards":{name:amount,...}} or a flat {name:amount,...}; amounts are positive
 // JSON integers. An empty object gives an empty reward.
-RewardParse ParseReward(const nlohmann::json& value);
+engine::Result<Reward> ParseReward(const nlohmann::json& value);
 
 // The command-line form "coin=500,undo=2" (or a JSON object text).
-RewardParse ParseRewardSpec(std::string_view text);
+engine::Result<Reward> ParseRewardText(std::string_view text);
 
 }  // namespace kelvado::server

@@ -51,7 +51,7 @@ void BM_ReadLevelList(benchmark::State& state) {
     std::string text = engine::json::ToJson(MakeLevels(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         auto result = engine::json::Parse<Levels>(text, engine::json::Profile::Plain);
-        benchmark::DoNotOptimize(result.value.Items.data());
+        benchmark::DoNotOptimize((*result)->Items.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -67,7 +67,7 @@ void BM_ParseFlatObject(benchmark::State& state) {
     std::string text = "{";
     for (int i = 0; i < state.range(0); ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\":" + std::to_string(i);
     text += "}";
-    for (auto _ : state) benchmark::DoNotOptimize(engine::json::ParseValue(text).value.size());
+    for (auto _ : state) benchmark::DoNotOptimize(engine::json::ParseValue(text).value()->size());
 }
 BENCHMARK(BM_ParseFlatObject)->Arg(1000)->Arg(10000);
 

@@ -18,29 +18,29 @@ const std::string kLevels = std::string(KELVADO_SOURCE_DIR) + "/assets/Resources
 
 void ProveShippedLevels(benchmark::State& state) {
     auto levels = LoadLevelList(kLevels);
-    if (!levels.Ok()) {
-        state.SkipWithError(levels.error.c_str());
+    if (!levels.ok()) {
+        state.SkipWithError(levels.error().c_str());
         return;
     }
     ValidationOptions options;  // no stored solutions: every level is proven by search
     for (auto _ : state) {
-        ValidationReport report = ValidateLevels(levels.value, options);
+        ValidationReport report = ValidateLevels(levels.value(), options);
         if (!report.Ok()) state.SkipWithError("a shipped level failed validation");
         benchmark::DoNotOptimize(report.levelsProven);
     }
-    state.counters["levels"] = static_cast<double>(levels.value.size());
+    state.counters["levels"] = static_cast<double>(levels.value().size());
 }
 BENCHMARK(ProveShippedLevels)->Unit(benchmark::kMillisecond);
 
 void FewestMovesOfShippedLevels(benchmark::State& state) {
     auto levels = LoadLevelList(kLevels);
-    if (!levels.Ok()) {
-        state.SkipWithError(levels.error.c_str());
+    if (!levels.ok()) {
+        state.SkipWithError(levels.error().c_str());
         return;
     }
     for (auto _ : state) {
         std::size_t boards = 0;
-        for (const auto& level : levels.value) {
+        for (const auto& level : levels.value()) {
             SolverOptions options;
             options.stateBudget = 60'000;
             boards += Solve(KelvadoPuzzle::BoardFromLevel(level), options).statesStored;
@@ -55,7 +55,8 @@ std::vector<KelvadoPuzzle::AllItems> HandMadeLevels() {
     const std::vector<int> kept = {1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 14};
     std::vector<KelvadoPuzzle::AllItems> handMade;
     auto levels = LoadLevelList(kLevels);
-    for (const auto& level : levels.value) {
+    if (!levels) return handMade;
+    for (const auto& level : levels.value()) {
         if (std::find(kept.begin(), kept.end(), level.levelIndex) != kept.end()) handMade.push_back(level);
     }
     return handMade;

@@ -47,7 +47,8 @@ private:
 
 std::vector<AllItems> ShippedLevels() {
     engine::Resources resources(std::string(KELVADO_ROOT) + "/assets/Resources");
-    return JsonHelper::FromJson<AllItems>(resources.LoadText(Paths::GetAllLevels).value_or("")).value;
+    auto levels = JsonHelper::FromJson<AllItems>(resources.LoadText(Paths::GetAllLevels).value_or(""));
+    return levels && *levels ? **levels : std::vector<AllItems>();
 }
 
 AllItems LargestLevel() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -58,7 +59,7 @@ private:
     std::string _music;
 };
 
-// Opens the default audio device through SDL_mixer; null (with the reason) when there is none.
-std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error);
+// Opens the default audio device through SDL_mixer; fails with the reason when there is none.
+Result<std::unique_ptr<AudioBackend>> OpenSdlMixerBackend();
 
 }  // namespace engine

@@ -92,20 +92,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+Result<std::unique_ptr<AudioBackend>> OpenSdlMixerBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error(SDL_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
+        std::string error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return Error(error);
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);  // channel 0 is the music player
     Mix_GroupChannels(1, kChannels - 1, kEffectsGroup);
-    return std::make_unique<SdlMixerBackend>();
+    return std::unique_ptr<AudioBackend>(std::make_unique<SdlMixerBackend>());
 }
 
 }  // namespace engine

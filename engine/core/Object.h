@@ -3,6 +3,7 @@
 // weak reference game code holds to them. A Ref reads as empty once its object is destroyed,
 // the way destroyed objects compared equal to null in the engine this game was first made for.
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,8 +63,9 @@ public:
     Ref(const Ref<U>& o) : Ref(o.Get()) {}
 
     T* Get() const { return _handle && _handle->object ? _ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing needs a live object: check the Ref (or use Get()) first.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
 
@@ -82,6 +84,12 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    T* Live() const {
+        T* p = Get();
+        assert(p != nullptr && "dereferencing an empty or destroyed Ref");
+        return p;
+    }
+
     std::shared_ptr<ObjectHandle> _handle;
     T* _ptr = nullptr;
 };

@@ -37,11 +37,11 @@ void Routine::await_resume() {
 
 namespace detail {
 
-void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitSpec request) {
+void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitRequest request) {
     App::Current().routines().SetWait(state, handle, std::move(request));
 }
 
-void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitSpec request) {
+void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitRequest request) {
     App::Current().routines().AddTaskWait(handle, std::move(host), std::move(request));
 }
 
@@ -111,7 +111,7 @@ void RoutineScheduler::StopInactive() {
     }
 }
 
-void RoutineScheduler::SetWait(detail::RoutineState& state, std::coroutine_handle<> handle, WaitSpec request) {
+void RoutineScheduler::SetWait(detail::RoutineState& state, std::coroutine_handle<> handle, WaitRequest request) {
     state.current = handle;
     state.waitUntil = 0;
     if (request.kind == WaitKind::ScaledSeconds) state.waitUntil = _time.time() + request.seconds;
@@ -121,14 +121,14 @@ void RoutineScheduler::SetWait(detail::RoutineState& state, std::coroutine_handl
 }
 
 void RoutineScheduler::AddTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host,
-                                   WaitSpec request) {
+                                   WaitRequest request) {
     TaskWait w{handle, std::move(host), std::move(request), 0, _time.frameCount() + 1};
     if (w.request.kind == WaitKind::ScaledSeconds) w.until = _time.time() + w.request.seconds;
     if (w.request.kind == WaitKind::RealSeconds) w.until = _time.realtimeSinceStartup() + w.request.seconds;
     _taskWaits.push_back(std::move(w));
 }
 
-bool RoutineScheduler::IsDue(const WaitSpec& request, double until, int readyFrame) const {
+bool RoutineScheduler::IsDue(const WaitRequest& request, double until, int readyFrame) const {
     switch (request.kind) {
         case WaitKind::None: return true;
         case WaitKind::Frame: return _time.frameCount() >= readyFrame;

@@ -26,7 +26,7 @@ class Component;
 
 enum class WaitKind { None, Frame, ScaledSeconds, RealSeconds, Until, While };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::Frame;
     double seconds = 0;
     std::function<bool()> condition;
@@ -43,8 +43,8 @@ struct RoutinePromiseBase {
 };
 
 // Registers a wait of a routine or task with the running app's scheduler.
-void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitSpec request);
-void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitSpec request);
+void SetRoutineWait(RoutineState& state, std::coroutine_handle<> handle, WaitRequest request);
+void ScheduleTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitRequest request);
 
 template <class P>
 concept HasHost = requires(P& p) { p.host; };
@@ -98,7 +98,7 @@ struct RoutineState {
     Component* hostComponent = nullptr;
     Routine::Handle top;
     std::coroutine_handle<> current;  // innermost suspended frame
-    WaitSpec wait;
+    WaitRequest wait;
     double waitUntil = 0;
     int readyFrame = 0;
     bool done = false;
@@ -124,25 +124,25 @@ private:
 // What a routine or a task awaits. Waits on a condition that already holds do not suspend.
 class WaitAwaiter {
 public:
-    explicit WaitAwaiter(WaitSpec request) : _spec(std::move(request)) {}
+    explicit WaitAwaiter(WaitRequest request) : _request(std::move(request)) {}
     bool await_ready() const {
-        if (_spec.kind == WaitKind::Until) return _spec.condition();
-        if (_spec.kind == WaitKind::While) return !_spec.condition();
+        if (_request.kind == WaitKind::Until) return _request.condition();
+        if (_request.kind == WaitKind::While) return !_request.condition();
         return false;
     }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         if constexpr (std::is_base_of_v<detail::RoutinePromiseBase, P>) {
-            detail::SetRoutineWait(*h.promise().state, h, std::move(_spec));
+            detail::SetRoutineWait(*h.promise().state, h, std::move(_request));
         } else {
             static_assert(detail::HasHost<P>, "wait awaited from an unknown coroutine type");
-            detail::ScheduleTaskWait(h, h.promise().host, std::move(_spec));
+            detail::ScheduleTaskWait(h, h.promise().host, std::move(_request));
         }
     }
     void await_resume() const noexcept {}
 
 private:
-    WaitSpec _spec;
+    WaitRequest _request;
 };
 
 // Resumes on the next frame.

@@ -27,8 +27,8 @@ public:
     // Destroys every routine and pending task wait.
     void Clear();
 
-    void SetWait(detail::RoutineState& state, std::coroutine_handle<> handle, WaitSpec request);
-    void AddTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitSpec request);
+    void SetWait(detail::RoutineState& state, std::coroutine_handle<> handle, WaitRequest request);
+    void AddTaskWait(std::coroutine_handle<> handle, std::shared_ptr<ObjectHandle> host, WaitRequest request);
 
     int routineCount() const;
     int taskWaitCount() const { return static_cast<int>(_taskWaits.size()); }
@@ -37,12 +37,12 @@ private:
     struct TaskWait {
         std::coroutine_handle<> handle;
         std::shared_ptr<ObjectHandle> host;
-        WaitSpec request;
+        WaitRequest request;
         double until = 0;
         int readyFrame = 0;
     };
 
-    bool IsDue(const WaitSpec& request, double until, int readyFrame) const;
+    bool IsDue(const WaitRequest& request, double until, int readyFrame) const;
     void Resume(const std::shared_ptr<detail::RoutineState>& state);
     void Finish(detail::RoutineState& state);
     void Kill(detail::RoutineState& state);

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace engine {
+#include "engine/core/Ticks.h"
 
-// 100-nanosecond ticks since 0001-01-01 00:00:00.
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+namespace engine {
 
 class WallClock {
 public:

@@ -29,35 +29,33 @@ std::string ToJson(const T& value, Indent indent = Indent::Compact) {
 }
 
 // Reads `json` over the current contents of `target`: members that are absent keep what
-// `target` holds. On failure `target` may be partly updated and `*error` says why.
+// `target` holds. On failure `target` may be partly updated.
 template <class T>
-bool ReadInto(const Value& json, T& target, Profile profile, std::string* error = nullptr) {
+Status ReadInto(const Value& json, T& target, Profile profile) {
     ReadContext ctx(profile);
     try {
         ::engine::json::Read(json, target, ctx);
-        return true;
+        return Ok();
     } catch (const ReadFailure& failure) {
-        if (error) *error = failure.message;
-        return false;
+        return Error(failure.message);
     }
 }
 
 // A null Value yields nothing; anything else is read into a default-constructed T.
 template <class T>
 ParseResult<T> FromValue(const Value& json, Profile profile) {
-    if (json.is_null()) return ParseResult<T>::Nothing();
+    if (json.is_null()) return std::optional<T>();
     T value{};
-    std::string error;
-    if (!ReadInto(json, value, profile, &error)) return ParseResult<T>::Failure(std::move(error));
-    return ParseResult<T>::Ok(std::move(value));
+    if (Status read = ReadInto(json, value, profile); !read) return Error(read.error());
+    return std::optional<T>(std::move(value));
 }
 
 template <class T>
 ParseResult<T> Parse(std::string_view text, Profile profile) {
     ParseResult<Value> document = ParseValue(text);
-    if (document.failed()) return ParseResult<T>::Failure(std::move(document.error));
-    if (document.isNothing) return ParseResult<T>::Nothing();
-    return FromValue<T>(document.value, profile);
+    if (!document) return Error(document.error());
+    if (!*document) return std::optional<T>();
+    return FromValue<T>(**document, profile);
 }
 
 }  // namespace engine::json

@@ -187,21 +187,19 @@ Value* FindMemberIgnoreCase(Value& object, std::string_view name) { return FindI
 ParseResult<Value> ParseValue(std::string_view text) {
     std::size_t first = 0;
     while (first < text.size() && IsJsonSpace(text[first])) ++first;
-    if (first == text.size()) return ParseResult<Value>::Nothing();
-    if (!NestingWithinLimit(text)) {
-        return ParseResult<Value>::Failure("JSON nesting is deeper than " + std::to_string(kMaxNestingDepth) +
-                                           " levels");
-    }
+    if (first == text.size()) return std::optional<Value>();
+    if (!NestingWithinLimit(text))
+        return Error("JSON nesting is deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     TreeBuilder builder;
     bool parsed = false;
     try {
         parsed = Value::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true, false);
     } catch (const Value::exception& e) {
-        return ParseResult<Value>::Failure(WithoutExceptionId(e.what()));
+        return Error(WithoutExceptionId(e.what()));
     }
-    if (!parsed) return ParseResult<Value>::Failure(WithoutExceptionId(builder.error));
-    if (builder.root.is_null()) return ParseResult<Value>::Nothing();
-    return ParseResult<Value>::Ok(std::move(builder.root));
+    if (!parsed) return Error(WithoutExceptionId(builder.error));
+    if (builder.root.is_null()) return std::optional<Value>();
+    return std::optional<Value>(std::move(builder.root));
 }
 
 }  // namespace engine::json

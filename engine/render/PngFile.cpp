@@ -19,12 +19,12 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-std::string WritePng(const Image& image, const std::string& path) {
-    if (image.empty()) return "cannot write an empty image to '" + path + "'";
+Status WritePng(const Image& image, const std::string& path) {
+    if (image.empty()) return Error("cannot write an empty image to '" + path + "'");
     // Write beside the target and rename, so a failed write never leaves a torn file.
     std::string temp = path + ".tmp";
     File file(std::fopen(temp.c_str(), "wb"));
-    if (!file) return "cannot open '" + temp + "': " + std::strerror(errno);
+    if (!file) return Error("cannot open '" + temp + "': " + std::strerror(errno));
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -37,27 +37,28 @@ std::string WritePng(const Image& image, const std::string& path) {
     if (std::fclose(file.release()) != 0 && error.empty()) error = "cannot write '" + temp + "': " + std::strerror(errno);
     if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
         error = "cannot rename '" + temp + "' to '" + path + "': " + std::strerror(errno);
-    if (!error.empty()) std::remove(temp.c_str());
-    return error;
+    if (error.empty()) return Ok();
+    std::remove(temp.c_str());
+    return Error(error);
 }
 
-PngReadResult ReadPng(const std::string& path) {
+Result<Image> ReadPng(const std::string& path) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str())) {
         std::string msg = std::string("cannot read PNG '") + path + "': " + png.message;
         png_image_free(&png);
-        return {std::nullopt, msg};
+        return Error(msg);
     }
     png.format = PNG_FORMAT_RGBA;
     Image image(static_cast<int>(png.width), static_cast<int>(png.height));
     if (!png_image_finish_read(&png, nullptr, image.data(), image.width() * 4, nullptr)) {
         std::string msg = std::string("cannot decode PNG '") + path + "': " + png.message;
         png_image_free(&png);
-        return {std::nullopt, msg};
+        return Error(msg);
     }
-    return {std::move(image), {}};
+    return image;
 }
 
 }  // namespace engine

@@ -4,6 +4,6 @@
 
 namespace engine {
 
-std::string Renderer::SavePng(const std::string& path) { return WritePng(Capture(), path); }
+Status Renderer::SavePng(const std::string& path) { return WritePng(Capture(), path); }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/world/Geometry.h"
 #include "engine/world/Image.h"
 
@@ -47,8 +48,8 @@ public:
 
     // The last finished frame as RGBA pixels.
     virtual Image Capture() = 0;
-    // Writes the last finished frame; an empty string on success, else the reason.
-    std::string SavePng(const std::string& path);
+    // Writes the last finished frame.
+    Status SavePng(const std::string& path);
 };
 
 }  // namespace engine

@@ -50,20 +50,17 @@ void Geometry(SDL_Renderer* r, SDL_Texture* tex, const ScreenQuad& q, SDL_Color 
 
 }  // namespace
 
-std::unique_ptr<WindowRenderer> WindowRenderer::Create(const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<WindowRenderer>> WindowRenderer::Create(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error(SDL_GetError());
     auto s = std::make_unique<State>();
     Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     s->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                  options.height, flags);
     if (!s->window) {
-        error = SDL_GetError();
+        std::string error = SDL_GetError();
         QuitVideo();
-        return nullptr;
+        return Error(error);
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     s->renderer = SDL_CreateRenderer(s->window, -1, rflags);
@@ -72,10 +69,10 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const WindowOptions& opti
         s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!s->renderer) {
-        error = SDL_GetError();
+        std::string error = SDL_GetError();
         SDL_DestroyWindow(s->window);
         QuitVideo();
-        return nullptr;
+        return Error(error);
     }
     SDL_SetRenderDrawBlendMode(s->renderer, SDL_BLENDMODE_BLEND);
     return std::unique_ptr<WindowRenderer>(new WindowRenderer(std::move(s)));

@@ -21,8 +21,8 @@ struct WindowOptions {
 
 class WindowRenderer final : public Renderer {
 public:
-    // Opens the window; on failure returns null and sets `error` to SDL's reason.
-    static std::unique_ptr<WindowRenderer> Create(const WindowOptions& options, std::string& error);
+    // Opens the window; a failure carries SDL's reason.
+    static Result<std::unique_ptr<WindowRenderer>> Create(const WindowOptions& options);
     ~WindowRenderer() override;
 
     int width() const override;

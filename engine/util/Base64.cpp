@@ -44,8 +44,9 @@ std::array<int, 256> ReverseTable(const char* alphabet) {
     return table;
 }
 
-// Decodes unpadded symbols; `text` holds no "=".
-std::optional<std::string> DecodeSymbols(std::string_view text, const std::array<int, 256>& table) {
+// Decodes unpadded symbols; `text` holds no "=". A canonical text leaves only zero bits over.
+std::optional<std::string> DecodeSymbols(std::string_view text, const std::array<int, 256>& table,
+                                         bool canonical = false) {
     if (text.size() % 4 == 1) return std::nullopt;
     std::string out;
     out.reserve(text.size() / 4 * 3 + 2);
@@ -61,6 +62,7 @@ std::optional<std::string> DecodeSymbols(std::string_view text, const std::array
             out.push_back(static_cast<char>(acc >> bits & 0xFF));
         }
     }
+    if (canonical && bits > 0 && (acc & ((1u << bits) - 1)) != 0) return std::nullopt;
     return out;
 }
 
@@ -85,6 +87,11 @@ std::optional<std::string> Base64UrlDecode(std::string_view text) {
         text = text.substr(0, text.size() - padding);
     }
     return DecodeSymbols(text, table);
+}
+
+std::optional<std::string> Base64UrlDecodeCanonical(std::string_view text) {
+    static const auto table = ReverseTable(kUrlSafe);
+    return DecodeSymbols(text, table, true);
 }
 
 }  // namespace engine

@@ -15,5 +15,8 @@ std::optional<std::string> Base64Decode(std::string_view text);
 std::string Base64UrlEncode(std::string_view bytes);
 // URL-safe alphabet; trailing "=" padding is accepted but not required.
 std::optional<std::string> Base64UrlDecode(std::string_view text);
+// URL-safe alphabet, unpadded and canonical: padding and non-zero leftover bits fail, so every
+// byte string has exactly one accepted text (what signed tokens compare).
+std::optional<std::string> Base64UrlDecodeCanonical(std::string_view text);
 
 }  // namespace engine

@@ -65,28 +65,28 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
 }
 
 DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
-    constexpr std::int64_t kMinSeconds = -UnixEpochTicks / TimeSpan::TicksPerSecond;
-    constexpr std::int64_t kMaxSeconds = (MaxTicks - UnixEpochTicks) / TimeSpan::TicksPerSecond;
+    constexpr std::int64_t kMinSeconds = -kUnixEpochTicks / TimeSpan::TicksPerSecond;
+    constexpr std::int64_t kMaxSeconds = (MaxTicks - kUnixEpochTicks) / TimeSpan::TicksPerSecond;
     if (seconds < kMinSeconds) seconds = kMinSeconds;
     if (seconds > kMaxSeconds) seconds = kMaxSeconds;
-    return DateTime(UnixEpochTicks + seconds * TimeSpan::TicksPerSecond, DateTimeKind::Utc);
+    return DateTime(kUnixEpochTicks + seconds * TimeSpan::TicksPerSecond, DateTimeKind::Utc);
 }
 
 DateTime DateTime::FromUnixMilliseconds(std::int64_t milliseconds) {
-    constexpr std::int64_t kMin = -UnixEpochTicks / TimeSpan::TicksPerMillisecond;
-    constexpr std::int64_t kMax = (MaxTicks - UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
+    constexpr std::int64_t kMin = -kUnixEpochTicks / TimeSpan::TicksPerMillisecond;
+    constexpr std::int64_t kMax = (MaxTicks - kUnixEpochTicks) / TimeSpan::TicksPerMillisecond;
     if (milliseconds < kMin) milliseconds = kMin;
     if (milliseconds > kMax) milliseconds = kMax;
-    return DateTime(UnixEpochTicks + milliseconds * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
+    return DateTime(kUnixEpochTicks + milliseconds * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
 }
 
 // Ticks are never negative, so truncating the tick count is a floor.
 std::int64_t DateTime::ToUnixSeconds() const {
-    return _ticks / TimeSpan::TicksPerSecond - UnixEpochTicks / TimeSpan::TicksPerSecond;
+    return _ticks / TimeSpan::TicksPerSecond - kUnixEpochTicks / TimeSpan::TicksPerSecond;
 }
 
 std::int64_t DateTime::ToUnixMilliseconds() const {
-    return _ticks / TimeSpan::TicksPerMillisecond - UnixEpochTicks / TimeSpan::TicksPerMillisecond;
+    return _ticks / TimeSpan::TicksPerMillisecond - kUnixEpochTicks / TimeSpan::TicksPerMillisecond;
 }
 
 int DateTime::Year() const { return PartsFromTicks(_ticks).year; }

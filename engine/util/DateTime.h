@@ -5,10 +5,11 @@
 // a double), and arithmetic saturates at MinValue/MaxValue.
 
 #include <compare>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/core/Ticks.h"
 #include "engine/util/TimeSpan.h"
 #include "engine/util/TimeZone.h"
 
@@ -20,7 +21,6 @@ class DateTime {
 public:
     static constexpr std::int64_t MinTicks = 0;
     static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
-    static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
     // The zero date-time (0001-01-01 00:00, unspecified): what the binary value 0 ("no date") reads as.
     constexpr DateTime() = default;

@@ -2,10 +2,10 @@
 
 #include <time.h>
 
+#include "engine/core/Ticks.h"
+
 namespace engine {
 namespace {
-
-constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;

@@ -1,18 +1,18 @@
 #include "server/devtokens/CompactToken.h"
 
-#include "server/devtokens/Base64Url.h"
+#include "engine/util/Base64.h"
 #include "server/devtokens/Crypto.h"
 
 namespace kelvado::devtokens {
 namespace {
 
 const std::string& EncodedHeader() {
-    static const std::string header = Base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})");
+    static const std::string header = engine::Base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})");
     return header;
 }
 
 std::optional<nlohmann::json> DecodeObject(std::string_view part) {
-    auto bytes = Base64UrlDecode(part);
+    auto bytes = engine::Base64UrlDecodeCanonical(part);
     if (!bytes) return std::nullopt;
     auto value = nlohmann::json::parse(*bytes, nullptr, false);
     if (value.is_discarded() || !value.is_object()) return std::nullopt;
@@ -40,10 +40,10 @@ const char* ToString(TokenError error) {
 std::string SignCompactToken(const nlohmann::json& claims, std::string_view key) {
     std::string signingInput = EncodedHeader();
     signingInput += '.';
-    signingInput += Base64UrlEncode(claims.dump());
+    signingInput += engine::Base64UrlEncode(claims.dump());
     const std::string signature = HmacSha256(key, signingInput);
     signingInput += '.';
-    signingInput += Base64UrlEncode(signature);
+    signingInput += engine::Base64UrlEncode(signature);
     return signingInput;
 }
 
@@ -72,7 +72,7 @@ CompactTokenResult VerifyCompactToken(std::string_view token, std::string_view k
         result.error = TokenError::UnsupportedAlgorithm;
         return result;
     }
-    auto signature = Base64UrlDecode(signaturePart);
+    auto signature = engine::Base64UrlDecodeCanonical(signaturePart);
     const std::string expected = HmacSha256(key, token.substr(0, secondDot));
     if (!signature || !ConstantTimeEquals(*signature, expected)) {
         result.error = TokenError::BadSignature;

@@ -47,8 +47,6 @@ std::string ToHex(std::string_view bytes) {
 
 std::string Sha256Hex(std::string_view data) { return ToHex(Digest(EVP_sha256(), data)); }
 
-std::string Md5Hex(std::string_view data) { return ToHex(Digest(EVP_md5(), data)); }
-
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a.empty()) return true;

@@ -11,7 +11,6 @@ namespace kelvado::devtokens {
 std::string HmacSha256(std::string_view key, std::string_view data);
 // Lower-case hexadecimal digests.
 std::string Sha256Hex(std::string_view data);
-std::string Md5Hex(std::string_view data);
 std::string ToHex(std::string_view bytes);
 // Equal length and equal bytes, without an early exit on the first difference.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);

@@ -33,33 +33,27 @@ bool ReadCount(const nlohmann::json& entry, const char* key, int minimum, int& o
 
 }  // namespace
 
-std::optional<BoosterDatabase> BoosterDatabase::FromJson(std::string_view text, std::string& error) {
+engine::Result<BoosterDatabase> BoosterDatabase::FromJson(std::string_view text) {
     nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("boosters") || !root["boosters"].is_array()) {
-        error = "expected an object with a \"boosters\" array";
-        return std::nullopt;
-    }
+    if (root.is_discarded() || !root.is_object() || !root.contains("boosters") || !root["boosters"].is_array())
+        return engine::Error("expected an object with a \"boosters\" array");
     BoosterDatabase database;
     int i = 0;
     for (const nlohmann::json& entry : root["boosters"]) {
         std::string where = "booster " + std::to_string(i++);
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            error = where + ": \"type\" must be a booster name";
-            return std::nullopt;
-        }
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            return engine::Error(where + ": \"type\" must be a booster name");
         std::optional<BoosterType> type = TypeFromName(entry["type"].get<std::string>());
-        if (!type) {
-            error = where + ": unknown type \"" + entry["type"].get<std::string>() + "\"";
-            return std::nullopt;
-        }
+        if (!type) return engine::Error(where + ": unknown type \"" + entry["type"].get<std::string>() + "\"");
         std::shared_ptr<BoosterSettings> settings = BoosterSettings::Create(*type);
         settings->title = entry.value("title", std::string());
         settings->description = entry.value("description", std::string());
+        std::string error;
         if (!ReadCount(entry, "unlockLevel", 0, settings->unlockLevel, error, where) ||
             !ReadCount(entry, "noOfClaim", 1, settings->noOfClaim, error, where) ||
             !ReadCount(entry, "coins", 0, settings->coins, error, where) ||
             !ReadCount(entry, "noOfBuy", 1, settings->noOfBuy, error, where))
-            return std::nullopt;
+            return engine::Error(error);
         database.boosters.push_back(std::move(settings));
     }
     return database;
@@ -73,10 +67,12 @@ std::optional<BoosterDatabase> BoosterDatabase::Load() {
         engine::Log::Error("[Booster]: the asset {0} is missing", ResourcePath);
         return std::nullopt;
     }
-    std::string error;
-    std::optional<BoosterDatabase> database = FromJson(*text, error);
-    if (!database) engine::Log::Error("[Booster]: the asset {0} is unreadable: {1}", ResourcePath, error);
-    return database;
+    engine::Result<BoosterDatabase> database = FromJson(*text);
+    if (!database) {
+        engine::Log::Error("[Booster]: the asset {0} is unreadable: {1}", ResourcePath, database.error());
+        return std::nullopt;
+    }
+    return std::move(database).value();
 }
 
 }  // namespace KelvadoPuzzle

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "src/boosters/BoosterSettings.h"
 
 namespace KelvadoPuzzle {
@@ -21,7 +22,7 @@ public:
 
     // Parses the asset text; an unknown type name, a missing field or a value out of range is
     // an error naming the entry.
-    static std::optional<BoosterDatabase> FromJson(std::string_view text, std::string& error);
+    static engine::Result<BoosterDatabase> FromJson(std::string_view text);
     // The shipped asset through the resources service; errors are logged.
     static std::optional<BoosterDatabase> Load();
 };

@@ -44,12 +44,12 @@ bool IsSecureServerUrl(std::string_view url) {
 
 GoogleSdkLocalConfig GoogleSdkLocalConfig::FromText(std::string_view text) {
     auto parsed = engine::json::Parse<GoogleSdkLocalConfig>(text, engine::json::Profile::General);
-    if (parsed.failed()) {
-        engine::Log::Error("GoogleSdkLocalConfig parse failed: " + ParseErrorText(parsed.error));
+    if (!parsed) {
+        engine::Log::Error("GoogleSdkLocalConfig parse failed: " + ParseErrorText(parsed.error()));
         return {};
     }
-    if (parsed.isNothing) return {};
-    return std::move(parsed.value);
+    if (!*parsed) return {};
+    return std::move(**parsed);
 }
 
 GoogleSdkLocalConfig GoogleSdkLocalConfig::Load(const engine::Resources& resources) {

@@ -31,15 +31,15 @@ ServiceResult<T> ParseResponse(const NetworkResponse* response, JwtSession* sess
         return Result::Fail(std::move(message), response->StatusCode, response->Body);
     }
     auto envelope = engine::json::Parse<ApiEnvelope<T>>(response->Body, engine::json::Profile::General);
-    if (envelope.failed()) {
-        return Result::Fail("Response parse failed: " + ParseErrorText(envelope.error), response->StatusCode,
+    if (!envelope) {
+        return Result::Fail("Response parse failed: " + ParseErrorText(envelope.error()), response->StatusCode,
                             response->Body);
     }
-    if (envelope.isNothing) return Result::Fail("Response payload is empty.", response->StatusCode, response->Body);
-    if (envelope.value.code == 0) return Result::Ok(std::move(envelope.value.data), response->StatusCode, response->Body);
+    if (!*envelope) return Result::Fail("Response payload is empty.", response->StatusCode, response->Body);
+    ApiEnvelope<T>& body = **envelope;
+    if (body.code == 0) return Result::Ok(std::move(body.data), response->StatusCode, response->Body);
     ClearStoredSessionOnUnauthorized(response->StatusCode, session);
-    std::string message =
-        envelope.value.message.empty() ? "Server returned a business error." : std::move(envelope.value.message);
+    std::string message = body.message.empty() ? "Server returned a business error." : std::move(body.message);
     return Result::Fail(std::move(message), response->StatusCode, response->Body);
 }
 

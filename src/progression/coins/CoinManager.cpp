@@ -4,13 +4,13 @@
 
 #include "engine/util/Numbers.h"
 #include "src/progression/save/CloudSaveSink.h"
-#include "src/progression/save/GamePrefs.h"
 #include "src/progression/save/PrefManager.h"
+#include "src/progression/save/SaveDefaults.h"
 #include "src/progression/save/SaveKeys.h"
 
 namespace KelvadoPuzzle {
 
-int CoinManager::GoldCoin() { return PrefManager::GetInt(SaveKeys::GoldCoin, GamePrefs::Defaults().coins); }
+int CoinManager::GoldCoin() { return PrefManager::GetInt(SaveKeys::GoldCoin, SaveDefaults::Current().coins); }
 
 void CoinManager::SetGoldCoin(int value) {
     PrefManager::SetInt(SaveKeys::GoldCoin, value);

@@ -16,12 +16,12 @@ std::optional<LivesData> LivesData::Load() {
         return std::nullopt;
     }
     auto parsed = engine::json::Parse<LivesData>(*text, engine::json::Profile::Plain);
-    if (!parsed.ok()) {
+    if (!parsed || !*parsed) {
         engine::Log::Error("[LivesSystem]: the asset {0} is unreadable: {1}", ResourcePath,
-                           parsed.failed() ? parsed.error : std::string("empty"));
+                           !parsed ? parsed.error() : std::string("empty"));
         return std::nullopt;
     }
-    return parsed.value;
+    return **parsed;
 }
 
 }  // namespace KelvadoPuzzle

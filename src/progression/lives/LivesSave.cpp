@@ -6,19 +6,15 @@ namespace KelvadoPuzzle {
 
 std::string LivesSave::ToJson() const { return engine::json::ToJson(*this); }
 
-std::optional<LivesSave> LivesSave::FromJson(std::string_view json, std::string* error) {
+engine::Result<LivesSave> LivesSave::FromJson(std::string_view json) {
     auto parsed = engine::json::Parse<LivesSave>(json, engine::json::Profile::Plain);
-    if (!parsed.ok()) {
-        if (error) *error = parsed.failed() ? parsed.error : "the record is empty";
-        return std::nullopt;
-    }
+    if (!parsed) return engine::Error(parsed.error());
+    if (!*parsed) return engine::Error("the record is empty");
+    const LivesSave& save = **parsed;
     engine::FixedTimeZone utc(engine::TimeSpan::Zero());
-    if (!FromBinaryToUtc(parsed.value.NewLifeDateBinary, utc) ||
-        !FromBinaryToUtc(parsed.value.InfiniteLivesDateBinary, utc)) {
-        if (error) *error = "a date value is outside the calendar";
-        return std::nullopt;
-    }
-    return parsed.value;
+    if (!FromBinaryToUtc(save.NewLifeDateBinary, utc) || !FromBinaryToUtc(save.InfiniteLivesDateBinary, utc))
+        return engine::Error("a date value is outside the calendar");
+    return save;
 }
 
 std::int64_t ToLocalBinary(engine::DateTime utcInstant, const engine::TimeZone& zone) {

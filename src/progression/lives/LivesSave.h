@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "engine/json/Record.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/TimeZone.h"
@@ -21,9 +22,9 @@ struct LivesSave {
     std::int64_t InfiniteLivesDateBinary = 0;
 
     std::string ToJson() const;
-    // Absent when the text is not a readable record (malformed JSON, wrong member types, or a
-    // date value outside the calendar); `error` then says why.
-    static std::optional<LivesSave> FromJson(std::string_view json, std::string* error = nullptr);
+    // Fails when the text is not a readable record (malformed JSON, wrong member types, or a
+    // date value outside the calendar).
+    static engine::Result<LivesSave> FromJson(std::string_view json);
 
     bool operator==(const LivesSave&) const = default;
 };

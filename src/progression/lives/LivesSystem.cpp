@@ -58,11 +58,12 @@ void LivesSystem::Init(const LivesData& livesData) {
 
     std::optional<LivesSave> record;
     if (PrefManager::HasKey(SaveKeys::LivesData)) {
-        std::string error;
-        record = LivesSave::FromJson(PrefManager::GetString(SaveKeys::LivesData), &error);
-        if (!record)
+        engine::Result<LivesSave> read = LivesSave::FromJson(PrefManager::GetString(SaveKeys::LivesData));
+        if (read)
+            record = *read;
+        else
             engine::Log::Warning("[LivesSystem]: the saved lives record is unreadable ({0}); starting with full lives",
-                                 error);
+                                 read.error());
     }
     if (!record) {
         SetLives(_maxLivesCount);

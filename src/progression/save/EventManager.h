@@ -22,7 +22,7 @@ struct EventManager {
     static inline engine::Event<> RestartLevel;
     // Raised by the level manager when the level screen opens.
     static inline engine::Event<> LoadNextLevel;
-    // Raised by the score setters (GamePrefs).
+    // Raised by the score setters (GameManager).
     static inline engine::Event<> UpdateMovesScore;
     static inline engine::Event<> UpdateBlockScore;
     static inline engine::Event<> UpdateLockScore;

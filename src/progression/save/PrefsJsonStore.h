@@ -33,12 +33,12 @@ public:
     static StoredRecord<T> Read(std::string_view key, engine::json::Profile profile = engine::json::Profile::General) {
         StoredRecord<T> record;
         auto parsed = engine::json::Parse<T>(KelvadoPuzzle::PrefManager::GetString(key), profile);
-        if (parsed.ok()) {
-            record.value = std::move(parsed.value);
+        if (parsed && *parsed) {
+            record.value = std::move(**parsed);
             record.state = StoredRecordState::Loaded;
-        } else if (parsed.failed()) {
+        } else if (!parsed) {
             record.state = StoredRecordState::Unreadable;
-            record.error = std::move(parsed.error);
+            record.error = parsed.error();
             engine::Log::Warning("PrefsJsonStore: stored record is unreadable, using a new one. key={0} error={1}",
                                  key, record.error);
         }

@@ -56,14 +56,12 @@ engine::Sprite BlockSpriteFor(engine::Color color) {
     return engine::ProceduralSprites::RoundedRect(120, 95, 18, style, 100);
 }
 
-std::optional<PaletteManager> PaletteManager::FromJson(std::string_view json, std::string* error) {
+engine::Result<PaletteManager> PaletteManager::FromJson(std::string_view json) {
     auto parsed = engine::json::Parse<PaletteManagerAsset>(json, engine::json::Profile::Plain);
-    if (!parsed.ok()) {
-        if (error) *error = parsed.failed() ? parsed.error : "the palette asset is empty";
-        return std::nullopt;
-    }
+    if (!parsed) return engine::Error(parsed.error());
+    if (!*parsed) return engine::Error("the palette asset is empty");
     PaletteManager manager;
-    for (const auto& p : parsed.value.colorPalettes) {
+    for (const auto& p : (*parsed)->colorPalettes) {
         ColorPalette palette;
         palette.paletteID = p.paletteID;
         for (const auto& c : p.colorDataList) {
@@ -86,7 +84,9 @@ PaletteManager PaletteManager::LoadDefault() {
     std::optional<std::string> text = resources ? resources->LoadText(kPaletteAsset) : std::nullopt;
     std::string error = "the asset is missing";
     if (text) {
-        if (auto manager = FromJson(*text, &error)) return std::move(*manager);
+        engine::Result<PaletteManager> manager = FromJson(*text);
+        if (manager) return std::move(manager).value();
+        error = manager.error();
     }
     engine::Log::Error("[GameManager]: palette asset {0} not usable ({1}); using a grey palette", kPaletteAsset, error);
     PaletteManager fallback;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/world/Sprite.h"
 
 namespace KelvadoPuzzle {
@@ -37,8 +38,8 @@ struct PaletteManager {
 
     // Reads the palette asset text ({"colorPalettes":[{"paletteID":0,"colorDataList":[
     // {"blockColor":"#RRGGBB","color1":..,"color2":..,"startFrame":0},...]}]}) and draws the
-    // block sprites. Empty with `error` set when the text is not a palette asset.
-    static std::optional<PaletteManager> FromJson(std::string_view json, std::string* error = nullptr);
+    // block sprites. Fails when the text is not a palette asset.
+    static engine::Result<PaletteManager> FromJson(std::string_view json);
     // The packaged asset "Data/ColorPalettes"; a single grey palette 0 when it is missing or
     // unreadable (logged), so a board can always be drawn.
     static PaletteManager LoadDefault();

@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/progression/save/SaveDefaults.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/LevelManager.h"
 #include "src/puzzle/level/BoardBoosters.h"
@@ -23,37 +23,10 @@ BlockController* GameManager::BoxAt(int index) {
     return BlockControllers[static_cast<std::size_t>(index)].Get();
 }
 
-int GameManager::LevelIndex() { return GamePrefs::LevelIndex(); }
-void GameManager::SetLevelIndex(int value) { GamePrefs::SetLevelIndex(value); }
-bool GameManager::IsSoundEnable() { return GamePrefs::IsSoundEnable(); }
-void GameManager::SetIsSoundEnable(bool value) { GamePrefs::SetIsSoundEnable(value); }
-bool GameManager::IsMusicEnable() { return GamePrefs::IsMusicEnable(); }
-void GameManager::SetIsMusicEnable(bool value) { GamePrefs::SetIsMusicEnable(value); }
-bool GameManager::IsVibrateEnable() { return GamePrefs::IsVibrateEnable(); }
-void GameManager::SetIsVibrateEnable(bool value) { GamePrefs::SetIsVibrateEnable(value); }
-bool GameManager::IsLevelScreen() { return GamePrefs::IsLevelScreen(); }
-void GameManager::SetIsLevelScreen(bool value) { GamePrefs::SetIsLevelScreen(value); }
-int GameManager::BlockScore() { return GamePrefs::BlockScore(); }
-void GameManager::SetBlockScore(int value) { GamePrefs::SetBlockScore(value); }
-int GameManager::BlockGoalScore() { return GamePrefs::BlockGoalScore(); }
-void GameManager::SetBlockGoalScore(int value) { GamePrefs::SetBlockGoalScore(value); }
-int GameManager::LockScore() { return GamePrefs::LockScore(); }
-void GameManager::SetLockScore(int value) { GamePrefs::SetLockScore(value); }
-int GameManager::LockGoalScore() { return GamePrefs::LockGoalScore(); }
-void GameManager::SetLockGoalScore(int value) { GamePrefs::SetLockGoalScore(value); }
-int GameManager::InvisibleScore() { return GamePrefs::InvisibleScore(); }
-void GameManager::SetInvisibleScore(int value) { GamePrefs::SetInvisibleScore(value); }
-int GameManager::InvisibleGoalScore() { return GamePrefs::InvisibleGoalScore(); }
-void GameManager::SetInvisibleGoalScore(int value) { GamePrefs::SetInvisibleGoalScore(value); }
-int GameManager::MovesScore() { return GamePrefs::MovesScore(); }
-void GameManager::SetMovesScore(int value) { GamePrefs::SetMovesScore(value); }
-int GameManager::MovesGoalScore() { return GamePrefs::MovesGoalScore(); }
-void GameManager::SetMovesGoalScore(int value) { GamePrefs::SetMovesGoalScore(value); }
-
 void GameManager::Awake() {
     Instance = this;
-    GamePrefs::SetDefaults({gameSettings.levelIndex, gameSettings.coins, gameSettings.isSoundEnable,
-                            gameSettings.isMusicEnable, gameSettings.isVibrateEnable});
+    SaveDefaults::Set({gameSettings.levelIndex, gameSettings.coins, gameSettings.isSoundEnable,
+                       gameSettings.isMusicEnable, gameSettings.isVibrateEnable});
     IPageFramework* pages = app().UseService<IPageFramework>();
     if (pages) pages->ClearRecentScreens();
     engine::TweenManager& tweens = engine::TweenManager::Of(app());

@@ -55,7 +55,7 @@ public:
     // The box at a position of BlockControllers, or nullptr.
     static BlockController* BoxAt(int index);
 
-    // --- persisted properties (preference store) ---
+    // --- persisted properties (preference store; GameManagerPrefs.cpp) ---
     static int LevelIndex();
     static void SetLevelIndex(int value);
     static bool IsSoundEnable();

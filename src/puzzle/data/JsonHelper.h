@@ -20,9 +20,9 @@ struct JsonHelper {
     template <class T>
     static engine::json::ParseResult<std::vector<T>> FromJson(std::string_view json) {
         auto wrapper = engine::json::Parse<ItemsWrapper<T>>(json, engine::json::Profile::Plain);
-        if (wrapper.failed()) return engine::json::ParseResult<std::vector<T>>::Failure(std::move(wrapper.error));
-        if (wrapper.isNothing) return engine::json::ParseResult<std::vector<T>>::Nothing();
-        return engine::json::ParseResult<std::vector<T>>::Ok(std::move(wrapper.value.Items));
+        if (!wrapper) return engine::Error(wrapper.error());
+        if (!*wrapper) return std::optional<std::vector<T>>();
+        return std::optional<std::vector<T>>(std::move((*wrapper)->Items));
     }
 
     template <class T>

@@ -61,11 +61,13 @@ LevelList LoadLevelList() {
         return list;
     }
     auto parsed = JsonHelper::FromJson<AllItems>(*text);
-    if (parsed.failed()) {
-        list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error);
+    if (!parsed) {
+        list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error());
         return list;
     }
-    list.records = std::make_shared<const std::vector<AllItems>>(std::move(parsed.value));
+    // An empty list text reads as no records.
+    std::vector<AllItems> records = std::move(*parsed).value_or(std::vector<AllItems>{});
+    list.records = std::make_shared<const std::vector<AllItems>>(std::move(records));
     if (app) app->SetService(std::make_shared<ParsedLevelList>(ParsedLevelList{std::move(*text), list.records}));
     return list;
 }
@@ -76,12 +78,12 @@ LevelFileRead ReadLevelFile(const std::string& path) {
     try {
         if (dir == nullptr || !dir->Exists(path)) return read;
         auto parsed = engine::json::Parse<AllItems>(dir->ReadAllText(path), engine::json::Profile::Plain);
-        if (parsed.ok()) {
+        if (parsed && *parsed) {
             read.state = LevelFileState::Ready;
-            read.record = std::move(parsed.value);
+            read.record = std::move(**parsed);
         } else {
             read.state = LevelFileState::Unreadable;
-            read.error = parsed.isNothing ? "the file is empty" : parsed.error;
+            read.error = parsed ? "the file is empty" : parsed.error();
         }
     } catch (const std::exception& e) {
         read.state = LevelFileState::Unreadable;
@@ -155,18 +157,18 @@ bool JsonManager::IsAvailableInAllLevels(int levelIndex) {
                        [&](const AllItems& r) { return r.levelIndex == levelIndex; });
 }
 
-bool JsonManager::SaveUndoMovesToJson(const std::vector<Move>& tempMoves) {
+engine::Status JsonManager::SaveUndoMovesToJson(const std::vector<Move>& tempMoves) {
     engine::DataDirectory* dir = Paths::DataDirectory();
     if (dir == nullptr) {
         engine::Log::Error("[JsonManager]: no data directory service is installed; the undo log is not written");
-        return false;
+        return engine::Error("no data directory service is installed");
     }
     try {
         dir->WriteAllText(Paths::UndoMoves(), JsonHelper::ToJson(tempMoves, true));
-        return true;
+        return engine::Ok();
     } catch (const std::exception& e) {
         engine::Log::Error("[JsonManager]: could not write the undo log: {0}", e.what());
-        return false;
+        return engine::Error(e.what());
     }
 }
 
@@ -178,15 +180,15 @@ LevelFileRead JsonManager::ReadRestartLevel() {
     return Paths::DataDirectory() ? ReadLevelFile(Paths::RestartLevel()) : LevelFileRead{};
 }
 
-bool JsonManager::RestoreRestartLevel() {
+engine::Status JsonManager::RestoreRestartLevel() {
     engine::DataDirectory* dir = Paths::DataDirectory();
-    if (dir == nullptr) return false;
+    if (dir == nullptr) return engine::Error("no data directory service is installed");
     try {
         dir->CopyText(Paths::RestartLevel(), Paths::CurrentLevel());
-        return true;
+        return engine::Ok();
     } catch (const std::exception& e) {
         engine::Log::Error("[JsonManager]: could not restore the restart level: {0}", e.what());
-        return false;
+        return engine::Error(e.what());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "src/puzzle/data/LevelRecords.h"
 
 namespace engine {
@@ -61,15 +62,15 @@ public:
     static bool IsAvailableInAllLevels(int levelIndex);
 
     // Rewrites "UndoMoves.json" ({"Items":[...]}, indented). Nothing reads the file back, so a
-    // failed write is logged and reported as false; the caller carries on with its move.
-    static bool SaveUndoMovesToJson(const std::vector<Move>& tempMoves);
+    // failed write is logged here and reported with its reason; the caller carries on with its move.
+    static engine::Status SaveUndoMovesToJson(const std::vector<Move>& tempMoves);
 
     // The level files as they are on disk. A file that exists but cannot be read or parsed is
     // Unreadable (with the reason), never an exception.
     static LevelFileRead ReadCurrentLevel();
     static LevelFileRead ReadRestartLevel();
     // Copies "RestartLevel.json" unchanged into "CurrentLevel.json" (replaying a drawn level).
-    static bool RestoreRestartLevel();
+    static engine::Status RestoreRestartLevel();
 
     // What building or previewing a level needs: the record of "CurrentLevel.json" when it
     // holds `levelIndex`; otherwise (missing, another level, or unreadable — the latter logged

@@ -29,12 +29,12 @@ T LoadAsset(std::string_view path) {
         return T{};
     }
     auto parsed = engine::json::Parse<T>(*text, engine::json::Profile::Plain);
-    if (!parsed.ok()) {
+    if (!parsed || !*parsed) {
         engine::Log::Error("[GameManager]: asset {0} is unreadable ({1}); using the built-in values", path,
-                           parsed.error);
+                           parsed.error());
         return T{};
     }
-    return parsed.value;
+    return **parsed;
 }
 
 }  // namespace

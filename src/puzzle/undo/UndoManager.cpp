@@ -38,7 +38,8 @@ void UndoManager::AddMoveToList(const BlockController& first, const BlockControl
     MoveToJson();
 }
 
-void UndoManager::MoveToJson() { JsonManager::SaveUndoMovesToJson(_moves); }
+// Nothing reads the log back: a failed write is logged where it fails, and the move goes on.
+void UndoManager::MoveToJson() { static_cast<void>(JsonManager::SaveUndoMovesToJson(_moves)); }
 
 int UndoManager::UndoLastMove() {
     if (_moves.empty()) return 0;

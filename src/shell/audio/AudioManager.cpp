@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 
 namespace KelvadoPuzzle {
 
@@ -30,14 +30,14 @@ void AudioManager::OnDisable() { _musicSetting.Disconnect(); }
 void AudioManager::OnDestroy() { Singleton<AudioManager>::OnDestroy(); }
 
 void AudioManager::PlaySFX(std::string_view clip) {
-    if (!GamePrefs::IsSoundEnable()) return;
+    if (!GameManager::IsSoundEnable()) return;
     Audio().PlaySound(std::string(clip));
 }
 
 void AudioManager::StopSFX() { Audio().StopSounds(); }
 
 void AudioManager::ChangeMusicSetting() {
-    if (!GamePrefs::IsMusicEnable()) {
+    if (!GameManager::IsMusicEnable()) {
         Audio().StopMusic();
         return;
     }

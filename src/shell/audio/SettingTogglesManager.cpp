@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
 
@@ -53,25 +53,25 @@ void SettingTogglesManager::Show(TogglePair& pair, bool on) {
     if (pair[1]) pair[1]->SetActive(!on);
 }
 
-void SettingTogglesManager::UpdateMusicUI() { Show(musicToggleSprites, GamePrefs::IsMusicEnable()); }
-void SettingTogglesManager::UpdateSoundUI() { Show(soundToggleSprites, GamePrefs::IsSoundEnable()); }
-void SettingTogglesManager::UpdateVibrateUI() { Show(vibrateToggleSprites, GamePrefs::IsVibrateEnable()); }
+void SettingTogglesManager::UpdateMusicUI() { Show(musicToggleSprites, GameManager::IsMusicEnable()); }
+void SettingTogglesManager::UpdateSoundUI() { Show(soundToggleSprites, GameManager::IsSoundEnable()); }
+void SettingTogglesManager::UpdateVibrateUI() { Show(vibrateToggleSprites, GameManager::IsVibrateEnable()); }
 
 void SettingTogglesManager::OnClickMusic() {
     PlayTouch();
-    GamePrefs::SetIsMusicEnable(!GamePrefs::IsMusicEnable());
+    GameManager::SetIsMusicEnable(!GameManager::IsMusicEnable());
     EventManager::ChangeMusicSetting.Raise();
 }
 
 void SettingTogglesManager::OnClickSound() {
     PlayTouch();
-    GamePrefs::SetIsSoundEnable(!GamePrefs::IsSoundEnable());
+    GameManager::SetIsSoundEnable(!GameManager::IsSoundEnable());
     EventManager::ChangeSoundSetting.Raise();
 }
 
 void SettingTogglesManager::OnClickVibrate() {
     PlayTouch();
-    GamePrefs::SetIsVibrateEnable(!GamePrefs::IsVibrateEnable());
+    GameManager::SetIsVibrateEnable(!GameManager::IsVibrateEnable());
     EventManager::ChangeVibrateSetting.Raise();
 }
 

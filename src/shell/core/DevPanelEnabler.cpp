@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 
 namespace KelvadoPuzzle {
 
@@ -16,7 +16,7 @@ void DevPanelEnabler::RegisterPanel(engine::GameObject* newPanel, engine::Text* 
 }
 
 void DevPanelEnabler::SetDevLevelText() {
-    if (devLevelText) devLevelText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    if (devLevelText) devLevelText->SetText("Level " + std::to_string(GameManager::LevelIndex()));
 }
 
 }  // namespace KelvadoPuzzle

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/ScreenResizeManager.h"
 #include "src/shell/core/UIUtils.h"
 #include "src/shell/pages/LevelPanel.h"
@@ -26,7 +26,7 @@ void CanvasController::OnDisable() {
 }
 
 void CanvasController::ChangeScreen() {
-    if (navigationPanel) navigationPanel->SetActive(!GamePrefs::IsLevelScreen());
+    if (navigationPanel) navigationPanel->SetActive(!GameManager::IsLevelScreen());
 }
 
 void CanvasController::UpdateCanvasMatch() {

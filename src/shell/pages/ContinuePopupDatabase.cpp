@@ -22,11 +22,11 @@ ContinuePopupDatabase ContinuePopupDatabase::Load() {
         return {};
     }
     auto parsed = engine::json::Parse<ContinuePopupDatabase>(*text, engine::json::Profile::Plain);
-    if (parsed.failed()) {
-        engine::Log::Error("[Continue Popup]: the asset {0} is unreadable: {1}", ResourcePath, parsed.error);
+    if (!parsed) {
+        engine::Log::Error("[Continue Popup]: the asset {0} is unreadable: {1}", ResourcePath, parsed.error());
         return {};
     }
-    return parsed.isNothing ? ContinuePopupDatabase{} : std::move(parsed.value);
+    return std::move(*parsed).value_or(ContinuePopupDatabase{});
 }
 
 }  // namespace KelvadoPuzzle

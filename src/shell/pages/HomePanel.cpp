@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/pages/LevelPlayPopup.h"
@@ -37,7 +37,7 @@ void HomePanel::Init() {
 }
 
 void HomePanel::PlayShowAnimation() {
-    if (levelText) levelText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    if (levelText) levelText->SetText("Level " + std::to_string(GameManager::LevelIndex()));
     if (topBar) {
         topBar->gameObject().SetActive(true);
         engine::Tween::Kill(*topBar);

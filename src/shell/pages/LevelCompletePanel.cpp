@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/shell/ui/UIController.h"
@@ -36,7 +36,7 @@ void LevelCompletePanel::OnContinue() {
 void LevelCompletePanel::CloseLevelComplete() {
     UIController::HidePage<LevelCompletePanel>();
     UIController::HidePage<LevelPanel>();
-    GamePrefs::SetIsLevelScreen(false);
+    GameManager::SetIsLevelScreen(false);
     EventManager::CloseLevelComplete.Raise();
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/App.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/shell/core/CoreExtensions.h"
 #include "src/shell/ui/BackHandler.h"
@@ -22,7 +21,7 @@ void LevelFailedPopup::Init() {
 }
 
 void LevelFailedPopup::OnPageResume() {
-    if (headerFailedText) headerFailedText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    if (headerFailedText) headerFailedText->SetText("Level " + std::to_string(GameManager::LevelIndex()));
     auto showRow = [](engine::Ref<engine::GameObject>& row, bool show) {
         if (row) row->SetActive(show);
     };

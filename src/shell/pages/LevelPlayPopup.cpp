@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/App.h"
-#include "src/progression/save/GamePrefs.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/LevelManager.h"
 #include "src/shell/core/CoreExtensions.h"
@@ -22,7 +21,7 @@ void LevelPlayPopup::Init() {
 }
 
 void LevelPlayPopup::OnPageResume() {
-    if (headerText) headerText->SetText("Level " + std::to_string(GamePrefs::LevelIndex()));
+    if (headerText) headerText->SetText("Level " + std::to_string(GameManager::LevelIndex()));
     for (auto* row : {&blockObject, &lockObject, &invisibleObject})
         if (*row) (*row)->SetActive(false);
     // Loading the goals also tells the level screen's top bar which counters to show.
@@ -53,7 +52,7 @@ void LevelPlayPopup::PlayLevel() {
         return;
     }
     if (lives) lives->TakeLife();
-    GamePrefs::SetIsLevelScreen(true);
+    GameManager::SetIsLevelScreen(true);
 }
 
 }  // namespace KelvadoPuzzle

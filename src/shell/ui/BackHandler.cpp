@@ -1,7 +1,7 @@
 #include "src/shell/ui/BackHandler.h"
 
 #include "engine/core/App.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/ui/IBoosterScreen.h"
 #include "src/shell/ui/IGameMode.h"
 #include "src/shell/ui/ILives.h"
@@ -64,7 +64,7 @@ void BackHandler::BackEvent() {
         if (UIController::IsPageDisplayedByClassName("LevelFailedPopup")) {
             UIController::HidePageByClassName("LevelFailedPopup");
             UIController::HidePageByClassName("LevelPanel");
-            GamePrefs::SetIsLevelScreen(false);
+            GameManager::SetIsLevelScreen(false);
             return;
         }
     }

@@ -19,11 +19,11 @@ SuccessErrorDatabase SuccessErrorDatabase::Load() {
         return {};
     }
     auto parsed = engine::json::Parse<SuccessErrorDatabase>(*text, engine::json::Profile::Plain);
-    if (parsed.failed()) {
-        engine::Log::Error("[Success Error Popup]: the asset {0} is unreadable: {1}", ResourcePath, parsed.error);
+    if (!parsed) {
+        engine::Log::Error("[Success Error Popup]: the asset {0} is unreadable: {1}", ResourcePath, parsed.error());
         return {};
     }
-    return parsed.isNothing ? SuccessErrorDatabase{} : std::move(parsed.value);
+    return std::move(*parsed).value_or(SuccessErrorDatabase{});
 }
 
 namespace {

@@ -33,16 +33,16 @@ using LevelReplay = game_process::GameProcess;
 
 TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     auto levels = LoadLevelList(kLevels);
-    ASSERT_TRUE(levels.Ok()) << levels.error;
+    ASSERT_TRUE(levels.ok()) << levels.error();
     auto solutions = LoadSolutions(SolutionsPathFor(kLevels));
-    ASSERT_TRUE(solutions.Ok()) << solutions.error;
-    int count = LevelsToReplay(static_cast<int>(levels.value.size()));
+    ASSERT_TRUE(solutions.ok()) << solutions.error();
+    int count = LevelsToReplay(static_cast<int>(levels.value().size()));
 
     auto milestones = LoadMilestones(MilestonesPathFor(kLevels));
-    ASSERT_TRUE(milestones.Ok()) << milestones.error;
+    ASSERT_TRUE(milestones.ok()) << milestones.error();
 
     ReplayTiming timing;
-    ReplayScript script = MakeReplayScript(levels.value, solutions.value, count, timing, dir + "/won-", milestones.value);
+    ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value());
     ASSERT_TRUE(script.error.empty()) << script.error;
     int status = Run(script.text);
 
@@ -58,9 +58,9 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     }
     EXPECT_EQ(end["prefs"]["LevelIndex"], count + 1);
     // Each booster reached was offered on its unlock level's arrival home and claimed.
-    const std::pair<const char*, int> unlocks[] = {{"Unlocked_Undo", milestones.value.undoUnlock},
-                                                   {"Unlocked_Shuffle", milestones.value.shuffleUnlock},
-                                                   {"Unlocked_Recolor", milestones.value.recolorUnlock}};
+    const std::pair<const char*, int> unlocks[] = {{"Unlocked_Undo", milestones.value().undoUnlock},
+                                                   {"Unlocked_Shuffle", milestones.value().shuffleUnlock},
+                                                   {"Unlocked_Recolor", milestones.value().recolorUnlock}};
     for (const auto& [key, level] : unlocks) {
         if (level == 0 || level > count + 1) continue;
         EXPECT_EQ(end["prefs"].value(key, 0), 1) << key;

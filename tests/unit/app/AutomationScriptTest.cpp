@@ -8,13 +8,11 @@ using Kind = kelvado_app::ScriptAction::Kind;
 namespace {
 
 TEST(AutomationScript, EveryActionKindIsRead) {
-    std::string error;
     auto script = ParseScript(R"({"actions":[
         {"at": 1, "tap": [10, 20]}, {"at": 1.5, "tapWorld": [-1.5, 2]}, {"at": 2, "tapBox": 3},
         {"at": 2.5, "tapObject": "Canvas/X"}, {"at": 3, "key": "back"}, {"at": 3.5, "text": "GIFT"},
-        {"at": 4, "screenshot": "a.png"}, {"at": 4.5, "dump": "b.json"}, {"at": 5, "quit": true}]})",
-                              error);
-    ASSERT_TRUE(script) << error;
+        {"at": 4, "screenshot": "a.png"}, {"at": 4.5, "dump": "b.json"}, {"at": 5, "quit": true}]})");
+    ASSERT_TRUE(script) << script.error();
     ASSERT_EQ(script->actions.size(), 9u);
     EXPECT_EQ(script->actions[0].kind, Kind::Tap);
     EXPECT_EQ(script->actions[1].kind, Kind::TapWorld);
@@ -32,9 +30,9 @@ TEST(AutomationScript, BadScriptsNameTheAction) {
         {R"({"actions":[{"key": "home"}]})", "\"key\" supports only \"back\""},
     };
     for (const auto& [text, fragment] : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseScript(text, error));
-        EXPECT_NE(error.find(fragment), std::string::npos) << error;
+        auto script = ParseScript(text);
+        EXPECT_FALSE(script);
+        EXPECT_NE(script.error().find(fragment), std::string::npos) << script.error();
     }
 }
 

@@ -146,9 +146,8 @@ TEST(BoosterDatabase, ShippedAssetHasAllFourBoostersAtTheMilestoneLevels) {
     std::ifstream file(std::string(KELVADO_SOURCE_DIR) + "/assets/Resources/Data/Boosters.json");
     std::stringstream text;
     text << file.rdbuf();
-    std::string error;
-    std::optional<BoosterDatabase> database = BoosterDatabase::FromJson(text.str(), error);
-    ASSERT_TRUE(database) << error;
+    engine::Result<BoosterDatabase> database = BoosterDatabase::FromJson(text.str());
+    ASSERT_TRUE(database) << database.error();
     std::map<BoosterType, int> unlock;
     for (const auto& settings : database->Boosters()) {
         unlock[settings->Type()] = settings->UnlockLevel();
@@ -176,9 +175,9 @@ TEST(BoosterDatabase, BadEntriesAreRejectedWithTheirPlace) {
                           Case{R"({"boosters":[{"type":"Undo","unlockLevel":-1,"noOfClaim":1,"coins":1,"noOfBuy":1}]})",
                                "unlockLevel"},
                           Case{R"({"boosters":[{"type":"Undo","noOfClaim":1,"coins":1}]})", "unlockLevel"}}) {
-        std::string error;
-        EXPECT_FALSE(BoosterDatabase::FromJson(c.text, error)) << c.text;
-        EXPECT_THAT(error, ::testing::HasSubstr(c.message)) << c.text;
+        engine::Result<BoosterDatabase> database = BoosterDatabase::FromJson(c.text);
+        EXPECT_FALSE(database) << c.text;
+        EXPECT_THAT(database.error(), ::testing::HasSubstr(c.message)) << c.text;
     }
 }
 

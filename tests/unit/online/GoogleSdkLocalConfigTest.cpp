@@ -161,12 +161,12 @@ TEST(GoogleSdkLocalConfig, BuiltAssetHasTheDeploymentSecretInjected) {
     std::ifstream deployFile(KELVADO_DEPLOY_CONFIG);
     std::string deployText((std::istreambuf_iterator<char>(deployFile)), std::istreambuf_iterator<char>());
     auto deploy = engine::json::ParseValue(deployText);
-    ASSERT_TRUE(deploy.ok());
+    ASSERT_TRUE(deploy && *deploy);
 
     auto built = GoogleSdkLocalConfig::Load(engine::Resources(KELVADO_RESOURCES_DIR));
-    EXPECT_EQ(built.appSecret, deploy.value.value("appSecret", ""));
-    EXPECT_EQ(built.appId, deploy.value.value("appId", ""));
-    EXPECT_EQ(built.googleWebClientId, deploy.value.value("webClientId", ""));
+    EXPECT_EQ(built.appSecret, (*deploy)->value("appSecret", ""));
+    EXPECT_EQ(built.appId, (*deploy)->value("appId", ""));
+    EXPECT_EQ(built.googleWebClientId, (*deploy)->value("webClientId", ""));
     EXPECT_TRUE(built.HasGameServerConfig());
 
     auto committed = GoogleSdkLocalConfig::Load(engine::Resources(std::string(KELVADO_SOURCE_DIR) + "/assets/Resources"));

@@ -9,8 +9,8 @@ namespace {
 
 LoginLegalBundleResponseData Bundle(const char* json) {
     auto parsed = engine::json::Parse<LoginLegalBundleResponseData>(json, engine::json::Profile::General);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    return parsed.value;
+    EXPECT_TRUE(parsed && *parsed) << parsed.error();
+    return parsed && *parsed ? **parsed : LoginLegalBundleResponseData{};
 }
 
 // Checksums computed independently (MD5 of the compact JSON of type, raw text and blocks).

@@ -1,8 +1,9 @@
-#include "server/devtokens/Base64Url.h"
 #include "server/devtokens/DevIdentityToken.h"
 #include "server/devtokens/SandboxPurchaseToken.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/util/Base64.h"
 
 namespace kelvado::devtokens {
 namespace {
@@ -10,21 +11,6 @@ namespace {
 constexpr const char* kIdentityKey = "identity-key-for-tests";
 constexpr const char* kStoreKey = "store-key-for-tests";
 constexpr std::int64_t kNow = 1'700'000'000;
-
-TEST(Base64UrlTest, RoundTripsEveryLengthAndRejectsForeignText) {
-    std::string bytes;
-    for (int i = 0; i < 40; ++i) {
-        auto decoded = Base64UrlDecode(Base64UrlEncode(bytes));
-        ASSERT_TRUE(decoded.has_value());
-        EXPECT_EQ(*decoded, bytes);
-        bytes += char(i * 37 + 250);
-    }
-    EXPECT_EQ(Base64UrlEncode("\xfb\xff"), "-_8");
-    EXPECT_FALSE(Base64UrlDecode("ab=c").has_value());    // padding
-    EXPECT_FALSE(Base64UrlDecode("ab+c").has_value());    // standard alphabet
-    EXPECT_FALSE(Base64UrlDecode("abcde").has_value());   // impossible length
-    EXPECT_FALSE(Base64UrlDecode("-_9").has_value());     // non-zero trailing bits
-}
 
 DevIdentityClaims GoodClaims() {
     return {"subject-1", "Ada", "client.apps.local", kNow - 10, kNow + 600, "nonce-abc"};
@@ -75,7 +61,7 @@ TEST(DevIdentityTokenTest, RejectsAlgorithmNoneAndTokensOfAnotherIssuer) {
     // {"alg":"none"} header with the good claims and no signature.
     const std::string good = CreateDevIdentityToken(GoodClaims(), kIdentityKey);
     const std::string claimsPart = good.substr(good.find('.') + 1, good.rfind('.') - good.find('.') - 1);
-    const std::string none = Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + "." + claimsPart + ".";
+    const std::string none = engine::Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + "." + claimsPart + ".";
     EXPECT_EQ(VerifyDevIdentityToken(none, kIdentityKey, GoodExpectation()).error, TokenError::UnsupportedAlgorithm);
 
     // A sandbox purchase token signed with the same key is not an identity token.

@@ -19,7 +19,7 @@ protected:
 
     void Add(const std::string& code, int uses, std::int64_t expiresAt = 0) {
         std::string error;
-        ASSERT_TRUE(_service.Add({code, *ParseRewardSpec("coin=500,undo=2").reward, expiresAt, uses}, kNow, error))
+        ASSERT_TRUE(_service.Add({code, ParseRewardText("coin=500,undo=2").value(), expiresAt, uses}, kNow, error))
             << error;
     }
 
@@ -56,9 +56,9 @@ TEST_F(GiftCodeServiceTest, UnknownExpiredAndInvalidCodesAreBusinessErrors) {
     EXPECT_EQ(_service.Redeem("u_a", {{"code", 7}}, kNow).code, ErrorCode::InvalidRequest);
 
     std::string error;
-    EXPECT_FALSE(_service.Add({"old", *ParseRewardSpec("coin=1").reward, 0, 1}, kNow, error));
+    EXPECT_FALSE(_service.Add({"old", ParseRewardText("coin=1").value(), 0, 1}, kNow, error));
     EXPECT_FALSE(_service.Add({"EMPTY", Reward(), 0, 1}, kNow, error));
-    EXPECT_FALSE(_service.Add({"ZERO", *ParseRewardSpec("coin=1").reward, 0, 0}, kNow, error));
+    EXPECT_FALSE(_service.Add({"ZERO", ParseRewardText("coin=1").value(), 0, 0}, kNow, error));
 }
 
 }  // namespace

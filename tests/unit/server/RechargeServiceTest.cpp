@@ -39,10 +39,10 @@ protected:
             ProductCatalog c;
             Product coins;
             coins.productId = "coins_small";
-            coins.firstPurchaseBonus = *ParseRewardSpec("coin=100").reward;
+            coins.firstPurchaseBonus = ParseRewardText("coin=100").value();
             Product bundle;
             bundle.productId = "bundle";
-            bundle.reward = *ParseRewardSpec("undo=3").reward;
+            bundle.reward = ParseRewardText("undo=3").value();
             c.products = {coins, bundle};
             return c;
         }();

@@ -10,9 +10,9 @@ namespace {
 
 TEST(RewardTest, ParsesAliasesIntoCanonicalNames) {
     auto parsed = ParseReward(nlohmann::json::parse(R"({"rewards":{"gold":500,"booster_undo":2,"1":5,"2004":1}})"));
-    ASSERT_TRUE(parsed.reward) << parsed.error;
-    EXPECT_EQ(parsed.reward->ToJson(), nlohmann::json::parse(R"({"rewards":{"coin":505,"undo":2,"add_box":1}})"));
-    EXPECT_EQ(ParseRewardSpec("coin=10,no_ads=1").reward->ToJson(),
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->ToJson(), nlohmann::json::parse(R"({"rewards":{"coin":505,"undo":2,"add_box":1}})"));
+    EXPECT_EQ(ParseRewardText("coin=10,no_ads=1")->ToJson(),
               nlohmann::json::parse(R"({"rewards":{"coin":10,"no_ads":1}})"));
     EXPECT_EQ(Reward().ToJson(), nlohmann::json::object());
 }
@@ -20,10 +20,10 @@ TEST(RewardTest, ParsesAliasesIntoCanonicalNames) {
 TEST(RewardTest, RejectsUnknownItemsAndNonPositiveAmounts) {
     for (const char* bad : {R"({"gems":5})", R"({"coin":0})", R"({"coin":-3})", R"({"coin":"5"})", R"({"coin":2.5})",
                             R"({"rewards":{"coin":5},"undo":1})", "[1]"}) {
-        EXPECT_FALSE(ParseReward(nlohmann::json::parse(bad)).reward) << bad;
+        EXPECT_FALSE(ParseReward(nlohmann::json::parse(bad))) << bad;
     }
     for (const char* bad : {"", "coin", "coin=", "coin=x", "coin=5,", "gems=1"})
-        EXPECT_FALSE(ParseRewardSpec(bad).reward) << bad;
+        EXPECT_FALSE(ParseRewardText(bad)) << bad;
 }
 
 TEST(ProductCatalogTest, DefaultTableIsValidAndNeverRepeatsACoinPackBase) {

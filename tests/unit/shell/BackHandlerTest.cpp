@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/pages/HomePanel.h"
 #include "src/shell/pages/LevelCompletePanel.h"
 #include "src/shell/pages/LevelFailedPopup.h"
@@ -161,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BackRulesSpecial, LevelFailedBackLeavesTheLevelScreen) {
     PageSet pages;
-    GamePrefs::SetIsLevelScreen(true);
+    GameManager::SetIsLevelScreen(true);
     for (const char* name : {"HomePanel", "LevelPanel", "LevelFailedPopup"}) UIController::ShowPageByClassName(name);
     BackHandler::BackEvent();
-    EXPECT_FALSE(GamePrefs::IsLevelScreen());
+    EXPECT_FALSE(GameManager::IsLevelScreen());
 }
 
 TEST(BackRulesSpecial, BoosterGuideHandlesTheBackItself) {

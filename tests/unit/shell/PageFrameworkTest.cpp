@@ -8,7 +8,7 @@
 #include "src/shell/pages/LevelPlayPopup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/pages/QuitPopups.h"
 #include "tests/unit/shell/ShellTestSupport.h"
 
@@ -99,7 +99,7 @@ TEST_F(Registry, HomePanelShowsTheLevelReached) {
     engine::GameObject& label = engine::GameObject::Create("Label", &home.transform());
     home.levelText = &label.AddComponent<engine::Text>();
     controller->Init();
-    GamePrefs::SetLevelIndex(7);
+    GameManager::SetLevelIndex(7);
     UIController::ShowPage<HomePanel>();
     EXPECT_EQ(home.levelText->text(), "Level 7");
 }

@@ -35,7 +35,8 @@ struct LevelTool : ::testing::Test {
     }
     std::string Write(const std::string& name, const std::string& text) {
         std::string path = dir + "/" + name;
-        EXPECT_EQ(WriteTextFile(path, text), "");
+        engine::Status written = WriteTextFile(path, text);
+        EXPECT_TRUE(written) << written.error();
         return path;
     }
 };
@@ -69,8 +70,8 @@ TEST_F(LevelTool, SolvesGeneratesAndValidatesAFile) {
         << err.str();
     std::string generated = Write("Gen.json", out.str());
     auto read = LoadLevelList(generated);
-    ASSERT_TRUE(read.Ok()) << read.error;
-    EXPECT_EQ(read.value.size(), 3u);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value().size(), 3u);
     // The default milestones ask for tutorials the small list does not have; the proof passes.
     Write("Milestones.json", MilestonesText({0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Run({"validate", generated, "--milestones", dir + "/Milestones.json"}), 0) << out.str() << err.str();
@@ -80,25 +81,25 @@ TEST_F(LevelTool, SolvesGeneratesAndValidatesAFile) {
 TEST(LevelFiles, RoundTripTheirFormats) {
     std::vector<LevelSolution> solutions = {{1, {{0, 1}, {2, 1}}}, {2, {}}};
     auto back = ParseSolutions(SolutionsText(solutions));
-    ASSERT_TRUE(back.Ok()) << back.error;
-    ASSERT_EQ(back.value.size(), 2u);
-    EXPECT_EQ(back.value[0].moves, solutions[0].moves);
-    EXPECT_FALSE(ParseSolutions("{\"levels\":[{\"levelIndex\":1,\"moves\":[[0]]}]}").Ok());
-    EXPECT_FALSE(ParseSolutions("[]").Ok());
+    ASSERT_TRUE(back.ok()) << back.error();
+    ASSERT_EQ(back.value().size(), 2u);
+    EXPECT_EQ(back.value()[0].moves, solutions[0].moves);
+    EXPECT_FALSE(ParseSolutions("{\"levels\":[{\"levelIndex\":1,\"moves\":[[0]]}]}").ok());
+    EXPECT_FALSE(ParseSolutions("[]").ok());
 
     LevelMilestones m;
     m.recolorUnlock = 15;
     auto milestones = ParseMilestones(MilestonesText(m));
-    ASSERT_TRUE(milestones.Ok());
-    EXPECT_EQ(milestones.value.recolorUnlock, 15);
-    EXPECT_EQ(milestones.value.invisibleBlockIntro, 5);
-    EXPECT_FALSE(ParseMilestones("{\"boosterUnlocks\":{\"Undo\":\"three\"}}").Ok());
+    ASSERT_TRUE(milestones.ok());
+    EXPECT_EQ(milestones.value().recolorUnlock, 15);
+    EXPECT_EQ(milestones.value().invisibleBlockIntro, 5);
+    EXPECT_FALSE(ParseMilestones("{\"boosterUnlocks\":{\"Undo\":\"three\"}}").ok());
 
     auto level = KelvadoLevelsTest::MakeLevel({{3, {0, 1}, {}, {0}}, {3, {}}});
     auto list = ParseLevelList(LevelListText({level, level}));
-    ASSERT_TRUE(list.Ok()) << list.error;
-    EXPECT_EQ(list.value[1].slots.slots[0].gameItems[0].items, (std::vector<int>{0, -2}));
-    EXPECT_FALSE(ParseLevelList("{\"Levels\":[]}").Ok());
+    ASSERT_TRUE(list.ok()) << list.error();
+    EXPECT_EQ(list.value()[1].slots.slots[0].gameItems[0].items, (std::vector<int>{0, -2}));
+    EXPECT_FALSE(ParseLevelList("{\"Levels\":[]}").ok());
     EXPECT_EQ(SolutionsPathFor("a/JsonFiles/AllLevels.json"), "a/JsonFiles/AllLevels.solutions.json");
     EXPECT_EQ(MilestonesPathFor("a/JsonFiles/AllLevels.json"), "a/Data/LevelMilestones.json");
 }

@@ -14,19 +14,12 @@ namespace {
 
 using nlohmann::json;
 
-template <class T>
-Loaded<T> Failed(std::string message) {
-    Loaded<T> result;
-    result.error = std::move(message);
-    return result;
-}
-
 template <class T, class Parse>
-Loaded<T> LoadWith(const std::string& path, Parse parse) {
-    Loaded<std::string> text = ReadTextFile(path);
-    if (!text.Ok()) return Failed<T>(text.error);
-    Loaded<T> result = parse(text.value);
-    if (!result.Ok()) result.error = path + ": " + result.error;
+engine::Result<T> LoadWith(const std::string& path, Parse parse) {
+    engine::Result<std::string> text = ReadTextFile(path);
+    if (!text) return engine::Error(text.error());
+    engine::Result<T> result = parse(*text);
+    if (!result) return engine::Error(path + ": " + result.error());
     return result;
 }
 
@@ -49,46 +42,42 @@ bool ReadInt(const json& object, const char* name, int& into, std::string& error
 
 }  // namespace
 
-Loaded<std::string> ReadTextFile(const std::string& path) {
+engine::Result<std::string> ReadTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Failed<std::string>(path + ": cannot be read");
+    if (!in) return engine::Error(path + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    Loaded<std::string> result;
-    result.value = text.str();
-    return result;
+    return text.str();
 }
 
-std::string WriteTextFile(const std::string& path, const std::string& text) {
+engine::Status WriteTextFile(const std::string& path, const std::string& text) {
     std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return path + ": cannot be written";
+        if (!out) return engine::Error(path + ": cannot be written");
         out << text;
         out.close();
-        if (!out) return path + ": writing failed";
+        if (!out) return engine::Error(path + ": writing failed");
     }
     std::error_code error;
     std::filesystem::rename(temp, path, error);
-    if (error) return path + ": " + error.message();
-    return {};
+    if (error) return engine::Error(path + ": " + error.message());
+    return engine::Ok();
 }
 
-Loaded<std::vector<AllItems>> ParseLevelList(const std::string& text) {
+engine::Result<std::vector<AllItems>> ParseLevelList(const std::string& text) {
     auto parsed = KelvadoPuzzle::JsonHelper::FromJson<AllItems>(text);
-    if (parsed.failed()) return Failed<std::vector<AllItems>>(parsed.error);
-    if (parsed.isNothing) return Failed<std::vector<AllItems>>("the file is empty");
+    if (!parsed) return engine::Error(parsed.error());
+    if (!*parsed) return engine::Error("the file is empty");
     std::string error;
     json document = ParseJson(text, error);
     if (!document.is_object() || !document.contains("Items") || !document["Items"].is_array()) {
-        return Failed<std::vector<AllItems>>("expected an object with an \"Items\" array");
+        return engine::Error("expected an object with an \"Items\" array");
     }
-    Loaded<std::vector<AllItems>> result;
-    result.value = std::move(parsed.value);
-    return result;
+    return std::move(**parsed);
 }
 
-Loaded<std::vector<AllItems>> LoadLevelList(const std::string& path) {
+engine::Result<std::vector<AllItems>> LoadLevelList(const std::string& path) {
     return LoadWith<std::vector<AllItems>>(path, ParseLevelList);
 }
 
@@ -113,35 +102,35 @@ std::string LevelListText(const std::vector<AllItems>& levels) {
     return text;
 }
 
-Loaded<std::vector<LevelSolution>> ParseSolutions(const std::string& text) {
+engine::Result<std::vector<LevelSolution>> ParseSolutions(const std::string& text) {
     std::string error;
     json document = ParseJson(text, error);
-    if (!error.empty()) return Failed<std::vector<LevelSolution>>(error);
+    if (!error.empty()) return engine::Error(error);
     if (!document.is_object() || !document.contains("levels") || !document["levels"].is_array()) {
-        return Failed<std::vector<LevelSolution>>("expected an object with a \"levels\" array");
+        return engine::Error("expected an object with a \"levels\" array");
     }
-    Loaded<std::vector<LevelSolution>> result;
+    std::vector<LevelSolution> solutions;
     for (std::size_t i = 0; i < document["levels"].size(); ++i) {
         const json& entry = document["levels"][i];
         std::string where = "levels[" + std::to_string(i) + "]: ";
         LevelSolution solution;
         if (!entry.is_object() || !entry.contains("levelIndex") || !ReadInt(entry, "levelIndex", solution.levelIndex, error)) {
-            return Failed<std::vector<LevelSolution>>(where + (error.empty() ? "needs an integer \"levelIndex\"" : error));
+            return engine::Error(where + (error.empty() ? "needs an integer \"levelIndex\"" : error));
         }
         const json& moves = entry.contains("moves") ? entry["moves"] : json();
-        if (!moves.is_array()) return Failed<std::vector<LevelSolution>>(where + "needs a \"moves\" array");
+        if (!moves.is_array()) return engine::Error(where + "needs a \"moves\" array");
         for (const json& move : moves) {
             if (!move.is_array() || move.size() != 2 || !move[0].is_number_integer() || !move[1].is_number_integer()) {
-                return Failed<std::vector<LevelSolution>>(where + "each move must be [source, target]");
+                return engine::Error(where + "each move must be [source, target]");
             }
             solution.moves.emplace_back(move[0].get<int>(), move[1].get<int>());
         }
-        result.value.push_back(std::move(solution));
+        solutions.push_back(std::move(solution));
     }
-    return result;
+    return solutions;
 }
 
-Loaded<std::vector<LevelSolution>> LoadSolutions(const std::string& path) {
+engine::Result<std::vector<LevelSolution>> LoadSolutions(const std::string& path) {
     return LoadWith<std::vector<LevelSolution>>(path, ParseSolutions);
 }
 
@@ -159,13 +148,12 @@ std::string SolutionsText(const std::vector<LevelSolution>& solutions) {
     return text;
 }
 
-Loaded<LevelMilestones> ParseMilestones(const std::string& text) {
+engine::Result<LevelMilestones> ParseMilestones(const std::string& text) {
     std::string error;
     json document = ParseJson(text, error);
-    if (!error.empty()) return Failed<LevelMilestones>(error);
-    if (!document.is_object()) return Failed<LevelMilestones>("expected an object");
-    Loaded<LevelMilestones> result;
-    LevelMilestones& m = result.value;
+    if (!error.empty()) return engine::Error(error);
+    if (!document.is_object()) return engine::Error("expected an object");
+    LevelMilestones m;
     const json empty = json::object();
     auto section = [&](const char* name) -> const json& {
         auto it = document.find(name);
@@ -179,11 +167,11 @@ Loaded<LevelMilestones> ParseMilestones(const std::string& text) {
               ReadInt(section("boosterUnlocks"), "Shuffle", m.shuffleUnlock, error) &&
               ReadInt(section("boosterUnlocks"), "Recolor", m.recolorUnlock, error) &&
               ReadInt(section("boosterUnlocks"), "AddBox", m.addBoxUnlock, error);
-    if (!ok) return Failed<LevelMilestones>(error);
-    return result;
+    if (!ok) return engine::Error(error);
+    return m;
 }
 
-Loaded<LevelMilestones> LoadMilestones(const std::string& path) {
+engine::Result<LevelMilestones> LoadMilestones(const std::string& path) {
     return LoadWith<LevelMilestones>(path, ParseMilestones);
 }
 

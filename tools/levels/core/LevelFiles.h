@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "src/puzzle/data/LevelRecords.h"
 #include "tools/levels/core/LevelSolver.h"
 
 namespace KelvadoLevels {
 
 using KelvadoPuzzle::AllItems;
-
-template <class T>
-struct Loaded {
-    T value{};
-    std::string error;  // empty when the file was read
-
-    bool Ok() const { return error.empty(); }
-};
 
 struct LevelSolution {
     int levelIndex = 0;
@@ -39,21 +32,21 @@ struct LevelMilestones {
     int addBoxUnlock = 0;         // the add-box booster is never offered
 };
 
-Loaded<std::string> ReadTextFile(const std::string& path);
+engine::Result<std::string> ReadTextFile(const std::string& path);
 // Writes the whole file or reports why not.
-std::string WriteTextFile(const std::string& path, const std::string& text);
+engine::Status WriteTextFile(const std::string& path, const std::string& text);
 
-Loaded<std::vector<AllItems>> ParseLevelList(const std::string& text);
-Loaded<std::vector<AllItems>> LoadLevelList(const std::string& path);
+engine::Result<std::vector<AllItems>> ParseLevelList(const std::string& text);
+engine::Result<std::vector<AllItems>> LoadLevelList(const std::string& path);
 // The level list as the game reads it: one level per block, one box per line.
 std::string LevelListText(const std::vector<AllItems>& levels);
 
-Loaded<std::vector<LevelSolution>> ParseSolutions(const std::string& text);
-Loaded<std::vector<LevelSolution>> LoadSolutions(const std::string& path);
+engine::Result<std::vector<LevelSolution>> ParseSolutions(const std::string& text);
+engine::Result<std::vector<LevelSolution>> LoadSolutions(const std::string& path);
 std::string SolutionsText(const std::vector<LevelSolution>& solutions);
 
-Loaded<LevelMilestones> ParseMilestones(const std::string& text);
-Loaded<LevelMilestones> LoadMilestones(const std::string& path);
+engine::Result<LevelMilestones> ParseMilestones(const std::string& text);
+engine::Result<LevelMilestones> LoadMilestones(const std::string& path);
 std::string MilestonesText(const LevelMilestones& milestones);
 
 // Where the solutions and the milestones of a level list live by default:

@@ -123,11 +123,11 @@ bool UnknownOptions(const Args& args, const std::vector<std::string>& known, std
 // Palette 0's colour count from the game's palette asset.
 std::optional<int> PaletteSize(const std::string& path, std::string& error) {
     auto text = ReadTextFile(path);
-    if (!text.Ok()) {
-        error = text.error;
+    if (!text.ok()) {
+        error = text.error();
         return std::nullopt;
     }
-    auto document = nlohmann::json::parse(text.value, nullptr, false);
+    auto document = nlohmann::json::parse(text.value(), nullptr, false);
     if (document.is_object() && document.contains("colorPalettes") && document["colorPalettes"].is_array()) {
         for (const auto& palette : document["colorPalettes"]) {
             if (palette.is_object() && palette.value("paletteID", -1) == 0 && palette.contains("colorDataList") &&
@@ -147,8 +147,8 @@ int Solve(const Args& args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     auto levels = LoadLevelList(args.positional[0]);
-    if (!levels.Ok()) {
-        err << "kelvado-levels: " << levels.error << "\n";
+    if (!levels.ok()) {
+        err << "kelvado-levels: " << levels.error() << "\n";
         return 2;
     }
     int only = 0;
@@ -159,7 +159,7 @@ int Solve(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.Flag("--no-move-limit")) options.moveLimit = 0;
     int status = 0;
     bool found = false;
-    for (const auto& level : levels.value) {
+    for (const auto& level : levels.value()) {
         if (only && level.levelIndex != only) continue;
         found = true;
         auto board = KelvadoPuzzle::BoardFromLevel(level);
@@ -236,19 +236,19 @@ int Generate(const Args& args, std::ostream& out, std::ostream& err) {
         request.seed = seed;
         if (auto path = args.Option("--hand-made")) {
             auto handMade = LoadLevelList(*path);
-            if (!handMade.Ok()) {
-                err << "kelvado-levels: " << handMade.error << "\n";
+            if (!handMade.ok()) {
+                err << "kelvado-levels: " << handMade.error() << "\n";
                 return 2;
             }
-            request.handMade = std::move(handMade.value);
+            request.handMade = std::move(handMade.value());
         }
         if (auto path = args.Option("--milestones")) {
             auto milestones = LoadMilestones(*path);
-            if (!milestones.Ok()) {
-                err << "kelvado-levels: " << milestones.error << "\n";
+            if (!milestones.ok()) {
+                err << "kelvado-levels: " << milestones.error() << "\n";
                 return 2;
             }
-            request.milestones = milestones.value;
+            request.milestones = milestones.value();
         }
         if (!NumberOption(args, "--palette-size", request.paletteSize, 6, StateCodec::kMaxColor, err)) return 2;
         request.progress = [&](int number, int total, const std::string& note) {
@@ -264,9 +264,9 @@ int Generate(const Args& args, std::ostream& out, std::ostream& err) {
         solutions = std::move(result.solutions);
     }
     if (auto path = args.Option("--solutions")) {
-        std::string problem = WriteTextFile(*path, SolutionsText(solutions));
-        if (!problem.empty()) {
-            err << "kelvado-levels: " << problem << "\n";
+        engine::Status written = WriteTextFile(*path, SolutionsText(solutions));
+        if (!written) {
+            err << "kelvado-levels: " << written.error() << "\n";
             return 2;
         }
     }
@@ -282,8 +282,8 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
     }
     const std::string& file = args.positional[0];
     auto levels = LoadLevelList(file);
-    if (!levels.Ok()) {
-        err << "kelvado-levels: " << levels.error << "\n";
+    if (!levels.ok()) {
+        err << "kelvado-levels: " << levels.error() << "\n";
         return 2;
     }
     ValidationOptions options;
@@ -297,11 +297,11 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
     };
     if (auto path = pick("--milestones", MilestonesPathFor(file))) {
         auto milestones = LoadMilestones(*path);
-        if (!milestones.Ok()) {
-            err << "kelvado-levels: " << milestones.error << "\n";
+        if (!milestones.ok()) {
+            err << "kelvado-levels: " << milestones.error() << "\n";
             return 2;
         }
-        options.milestones = milestones.value;
+        options.milestones = milestones.value();
     }
     std::filesystem::path listPath(file);
     if (auto path = pick("--palette", (listPath.parent_path().parent_path() / "Data" / "ColorPalettes.json").string())) {
@@ -315,23 +315,23 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
     }
     if (auto path = pick("--solutions", SolutionsPathFor(file))) {
         auto solutions = LoadSolutions(*path);
-        if (!solutions.Ok()) {
-            err << "kelvado-levels: " << solutions.error << "\n";
+        if (!solutions.ok()) {
+            err << "kelvado-levels: " << solutions.error() << "\n";
             return 2;
         }
-        options.solutions = std::move(solutions.value);
+        options.solutions = std::move(solutions.value());
         options.requireSolutions = true;
     }
     options.progress = [&](int levelIndex, int total) {
         if (levelIndex % 25 == 0 || levelIndex == total) err << "proven " << levelIndex << "/" << total << "\n";
     };
-    ValidationReport report = ValidateLevels(levels.value, options);
+    ValidationReport report = ValidateLevels(levels.value(), options);
     for (const auto& issue : report.issues) {
         out << (issue.severity == Severity::Error ? "error: " : "warning: ");
         if (issue.levelIndex) out << "level " << issue.levelIndex << ": ";
         out << issue.message << "\n";
     }
-    out << levels.value.size() << " levels, " << report.Errors() << " errors";
+    out << levels.value().size() << " levels, " << report.Errors() << " errors";
     if (options.prove) out << ", " << report.levelsProven << " proven winnable";
     out << "\n";
     return report.Ok() ? 0 : 1;
@@ -344,13 +344,13 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     auto levels = LoadLevelList(args.positional[0]);
-    if (!levels.Ok()) {
-        err << "kelvado-levels: " << levels.error << "\n";
+    if (!levels.ok()) {
+        err << "kelvado-levels: " << levels.error() << "\n";
         return 2;
     }
     auto solutions = LoadSolutions(args.Option("--solutions").value_or(SolutionsPathFor(args.positional[0])));
-    if (!solutions.Ok()) {
-        err << "kelvado-levels: " << solutions.error << "\n";
+    if (!solutions.ok()) {
+        err << "kelvado-levels: " << solutions.error() << "\n";
         return 2;
     }
     // The unlock levels say where the home screen offers boosters to claim.
@@ -358,15 +358,15 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
     std::string milestonesPath = args.Option("--milestones").value_or(MilestonesPathFor(args.positional[0]));
     if (args.Option("--milestones") || std::filesystem::exists(milestonesPath)) {
         auto loaded = LoadMilestones(milestonesPath);
-        if (!loaded.Ok()) {
-            err << "kelvado-levels: " << loaded.error << "\n";
+        if (!loaded.ok()) {
+            err << "kelvado-levels: " << loaded.error() << "\n";
             return 2;
         }
-        milestones = loaded.value;
+        milestones = loaded.value();
     }
-    int count = static_cast<int>(levels.value.size());
-    if (!NumberOption(args, "--levels", count, 1, static_cast<int>(levels.value.size()), err)) return 2;
-    ReplayScript script = MakeReplayScript(levels.value, solutions.value, count, ReplayTiming{},
+    int count = static_cast<int>(levels.value().size());
+    if (!NumberOption(args, "--levels", count, 1, static_cast<int>(levels.value().size()), err)) return 2;
+    ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, ReplayTiming{},
                                            args.Option("--dump-prefix").value_or("won-"), milestones);
     if (!script.error.empty()) {
         err << "kelvado-levels replay-script: " << script.error << "\n";

@@ -140,9 +140,9 @@ TEST(SoundSynthTest, AnEnvelopeShapesTheToneAndASweepRaisesThePitch) {
 
 TEST(SdlMixerBackendTest, PlaysOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto backend = OpenSdlMixerBackend(error);
-    if (!backend) GTEST_SKIP() << "no SDL audio: " << error;
+    auto opened = OpenSdlMixerBackend();
+    if (!opened) GTEST_SKIP() << "no SDL audio: " << opened.error();
+    std::unique_ptr<AudioBackend> backend = std::move(opened).value();
     AudioClip clip = Beep("touch");
     backend->PlaySound(clip);
     backend->PlaySound(clip);

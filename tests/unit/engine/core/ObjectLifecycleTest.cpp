@@ -143,6 +143,20 @@ TEST(ObjectLifecycle, DestroyingAComponentKeepsTheObject) {
     EXPECT_EQ(go.components().size(), 1u);
 }
 
+#ifndef NDEBUG
+TEST(ObjectLifecycleDeathTest, DereferencingADestroyedOrEmptyRefAssertsInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Journal j;
+    App app;
+    auto& r = AddRecorder(GameObject::Create("A"), j, "a");
+    Ref<Recorder> ref(r);
+    Destroy(r);
+    app.Step(kDt);
+    EXPECT_DEATH(ref->enabled(), "empty or destroyed Ref");
+    EXPECT_DEATH(*Ref<Recorder>(), "empty or destroyed Ref");
+}
+#endif
+
 TEST(ObjectLifecycle, ComponentEnableSwitchCallsEnableAndDisable) {
     Journal j;  // outlives the app, whose teardown still writes to it
     App app;

@@ -135,21 +135,21 @@ TEST(GeneralProfile, MatchesMembersIgnoringCaseAndIgnoresUnknownOnes) {
     auto result = Parse<online::LocalConfig>(
         R"({"BASEURL":"https://api.example","TimeoutSeconds":5,"extra":{"deep":[1,2]},"REQUIREAGREEMENTCHECKBOX":false})",
         Profile::General);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.value.baseUrl, "https://api.example");
-    EXPECT_EQ(result.value.timeoutSeconds, 5);
-    EXPECT_EQ(result.value.cloudSaveDataKey, "player_data");
-    EXPECT_FALSE(result.value.requireAgreementCheckbox);
+    ASSERT_TRUE(result && *result) << result.error();
+    EXPECT_EQ((*result)->baseUrl, "https://api.example");
+    EXPECT_EQ((*result)->timeoutSeconds, 5);
+    EXPECT_EQ((*result)->cloudSaveDataKey, "player_data");
+    EXPECT_FALSE((*result)->requireAgreementCheckbox);
     // The same text under the plain profile matches nothing but keeps every default.
     auto plain = Parse<online::LocalConfig>(R"({"TimeoutSeconds":5})", Profile::Plain);
-    ASSERT_TRUE(plain.ok());
-    EXPECT_EQ(plain.value.timeoutSeconds, 30);
+    ASSERT_TRUE(plain && *plain);
+    EXPECT_EQ((*plain)->timeoutSeconds, 30);
 }
 
 TEST(GeneralProfile, AnExactNameWinsOverACaseInsensitiveOne) {
     auto result = Parse<online::LocalConfig>(R"({"TIMEOUTSECONDS":1,"timeoutSeconds":2})", Profile::General);
-    ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.value.timeoutSeconds, 2);
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ((*result)->timeoutSeconds, 2);
 }
 
 TEST(GeneralProfile, NullAndEmptyStringsStayDistinct) {
@@ -159,16 +159,16 @@ TEST(GeneralProfile, NullAndEmptyStringsStayDistinct) {
     EXPECT_EQ(ToJson(data), R"({"verified":false,"status":"","reward":null})");
 
     auto withNull = Parse<online::SubmitResponseData>(R"({"status":null})", Profile::General);
-    ASSERT_TRUE(withNull.ok());
-    EXPECT_FALSE(withNull.value.status.has_value());
+    ASSERT_TRUE(withNull && *withNull);
+    EXPECT_FALSE((*withNull)->status.has_value());
     auto withEmpty = Parse<online::SubmitResponseData>(R"({"status":""})", Profile::General);
-    ASSERT_TRUE(withEmpty.ok());
-    EXPECT_EQ(withEmpty.value.status, "");
+    ASSERT_TRUE(withEmpty && *withEmpty);
+    EXPECT_EQ((*withEmpty)->status, "");
     // A null for a field that cannot hold null keeps its default.
     auto config = Parse<online::LocalConfig>(R"({"cloudSaveDataKey":null,"timeoutSeconds":null})", Profile::General);
-    ASSERT_TRUE(config.ok());
-    EXPECT_EQ(config.value.cloudSaveDataKey, "player_data");
-    EXPECT_EQ(config.value.timeoutSeconds, 30);
+    ASSERT_TRUE(config && *config);
+    EXPECT_EQ((*config)->cloudSaveDataKey, "player_data");
+    EXPECT_EQ((*config)->timeoutSeconds, 30);
 }
 
 TEST(GeneralProfile, EnumerationsReadFromNameOrNumber) {
@@ -185,15 +185,15 @@ TEST(GeneralProfile, EnumerationsReadFromNameOrNumber) {
     };
     for (const auto& c : cases) {
         auto result = Parse<online::Product>(c.text, Profile::General);
-        ASSERT_TRUE(result.ok()) << c.text << ": " << result.error;
-        EXPECT_EQ(result.value.rechargeType, c.type) << c.text;
-        EXPECT_EQ(result.value.tier, c.tier) << c.text;
+        ASSERT_TRUE(result && *result) << c.text << ": " << result.error();
+        EXPECT_EQ((*result)->rechargeType, c.type) << c.text;
+        EXPECT_EQ((*result)->tier, c.tier) << c.text;
     }
     // Names match exactly under the plain profile.
-    EXPECT_TRUE(Parse<online::Product>(R"({"rechargeType":"noads"})", Profile::Plain).failed());
+    EXPECT_FALSE(Parse<online::Product>(R"({"rechargeType":"noads"})", Profile::Plain));
     auto unknown = Parse<online::Product>(R"({"rechargeType":"Gems"})", Profile::General);
-    EXPECT_EQ(unknown.error, "member \"rechargeType\": \"Gems\" is not a name of RechargeType");
-    EXPECT_TRUE(Parse<online::Product>(R"({"rechargeType":true})", Profile::General).failed());
+    EXPECT_EQ(unknown.error(), "member \"rechargeType\": \"Gems\" is not a name of RechargeType");
+    EXPECT_FALSE(Parse<online::Product>(R"({"rechargeType":true})", Profile::General));
 }
 
 TEST(GeneralProfile, EnumerationsWriteAsTheirTableSays) {
@@ -216,26 +216,26 @@ TEST(GeneralProfile, RawValuesArePreservedExactly) {
     for (const auto& reward : rewards) {
         std::string text = R"({"verified":true,"reward":)" + reward + "}";
         auto result = Parse<online::SubmitResponseData>(text, Profile::General);
-        ASSERT_TRUE(result.ok()) << result.error;
-        EXPECT_TRUE(result.value.verified);
+        ASSERT_TRUE(result && *result) << result.error();
+        EXPECT_TRUE((*result)->verified);
         auto expected = engine::json::Value::parse(reward);
-        EXPECT_EQ(engine::json::Dump(result.value.reward), engine::json::Dump(expected));
+        EXPECT_EQ(engine::json::Dump((*result)->reward), engine::json::Dump(expected));
     }
     auto result = Parse<online::SubmitResponseData>(
         R"({"reward":{"z":1,"a":{"y":2,"b":3}}})", Profile::General);
-    ASSERT_TRUE(result.ok());
-    EXPECT_EQ(engine::json::Dump(result.value.reward), R"({"z":1,"a":{"y":2,"b":3}})");
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ(engine::json::Dump((*result)->reward), R"({"z":1,"a":{"y":2,"b":3}})");
 }
 
 TEST(GeneralProfile, SixtyFourBitIntegersAreExact) {
     auto result = Parse<online::AuthResponseData>(R"({"expires_at":-8584975396854775808,"expires_in":3600})",
                                                   Profile::General);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.value.expires_at, -8'584'975'396'854'775'808);
-    EXPECT_EQ(ToJson(result.value), R"({"token":null,"expires_at":-8584975396854775808,"expires_in":3600})");
+    ASSERT_TRUE(result && *result) << result.error();
+    EXPECT_EQ((*result)->expires_at, -8'584'975'396'854'775'808);
+    EXPECT_EQ(ToJson(**result), R"({"token":null,"expires_at":-8584975396854775808,"expires_in":3600})");
     auto large = Parse<online::AuthResponseData>(R"({"expires_at":9007199254740993})", Profile::General);
-    ASSERT_TRUE(large.ok());
-    EXPECT_EQ(large.value.expires_at, 9'007'199'254'740'993);  // beyond a double's exact range
+    ASSERT_TRUE(large && *large);
+    EXPECT_EQ((*large)->expires_at, 9'007'199'254'740'993);  // beyond a double's exact range
 }
 
 TEST(GeneralProfile, NumbersOutsideTheFieldsRangeOrKindAreErrors) {
@@ -263,8 +263,8 @@ TEST(GeneralProfile, NumbersOutsideTheFieldsRangeOrKindAreErrors) {
     };
     for (const auto& c : cases) {
         auto result = Parse<online::Narrow>(c.text, Profile::General);
-        EXPECT_EQ(result.error, c.error) << c.text;
-        EXPECT_FALSE(result.isNothing);
+        EXPECT_EQ(result.error(), c.error) << c.text;
+        EXPECT_FALSE(result && !*result);
     }
 }
 
@@ -281,24 +281,21 @@ TEST(GeneralProfile, WrongTypeErrorsNameTheNestedMember) {
         {R"({"document_type":7})", "member \"document_type\": expected a string but found an integer (7)"},
         {R"([])", "expected an object but found an array"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Parse<online::Document>(c.text, Profile::General).error, c.error) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Parse<online::Document>(c.text, Profile::General).error(), c.error) << c.text;
 }
 
 TEST(GeneralProfile, EmptyTextAndLiteralNullYieldNothingWhileMalformedTextFails) {
     for (const char* nothing : {"", "   \n", "null", " null "}) {
         auto result = Parse<online::LocalConfig>(nothing, Profile::General);
-        EXPECT_TRUE(result.isNothing) << '"' << nothing << '"';
-        EXPECT_FALSE(result.ok());
-        EXPECT_FALSE(result.failed());
-        EXPECT_EQ(result.value.timeoutSeconds, 30);
+        ASSERT_TRUE(result) << '"' << nothing << '"' << ": " << result.error();
+        EXPECT_FALSE(*result) << '"' << nothing << '"';
     }
     for (const char* malformed : {"{", "nul", "{\"a\":}", "{} {}", "<html>", "{\"a\":1,}", "'x'", "\"\xFF\""}) {
         auto result = Parse<online::LocalConfig>(malformed, Profile::General);
-        EXPECT_TRUE(result.failed()) << malformed;
-        EXPECT_FALSE(result.isNothing);
-        EXPECT_FALSE(result.error.empty());
+        EXPECT_FALSE(result) << malformed;
+        EXPECT_FALSE(result.error().empty());
     }
-    EXPECT_EQ(Parse<online::LocalConfig>("{\"a\":tru}", Profile::General).error,
+    EXPECT_EQ(Parse<online::LocalConfig>("{\"a\":tru}", Profile::General).error(),
               "parse error at line 1, column 9: syntax error while parsing value - invalid literal; last read: "
               "'\"a\":tru}'");
 }
@@ -306,7 +303,7 @@ TEST(GeneralProfile, EmptyTextAndLiteralNullYieldNothingWhileMalformedTextFails)
 TEST(GeneralProfile, DeepNestingIsRefusedWithoutRecursingIntoIt) {
     std::string deep(100000, '[');
     auto result = Parse<engine::json::Value>(deep + std::string(100000, ']'), Profile::General);
-    EXPECT_EQ(result.error, "JSON nesting is deeper than 256 levels");
+    EXPECT_EQ(result.error(), "JSON nesting is deeper than 256 levels");
     std::string inString = "{\"reward\":\"" + std::string(1000, '[') + "\"}";
     EXPECT_TRUE(Parse<online::SubmitResponseData>(inString, Profile::General).ok());
     std::string fine = std::string(200, '[') + std::string(200, ']');
@@ -316,25 +313,25 @@ TEST(GeneralProfile, DeepNestingIsRefusedWithoutRecursingIntoIt) {
 TEST(GeneralProfile, EnvelopeOfAnyPayload) {
     auto ok = Parse<ApiEnvelope<online::AuthResponseData>>(
         R"({"Code":0,"message":"ok","data":{"token":"jwt","expires_in":60,"is_new_user":true}})", Profile::General);
-    ASSERT_TRUE(ok.ok()) << ok.error;
-    ASSERT_TRUE(ok.value.data.has_value());
-    EXPECT_EQ(ok.value.data->token, "jwt");
-    EXPECT_EQ(ok.value.data->expires_in, 60);
+    ASSERT_TRUE(ok && *ok) << ok.error();
+    ASSERT_TRUE((*ok)->data.has_value());
+    EXPECT_EQ((*ok)->data->token, "jwt");
+    EXPECT_EQ((*ok)->data->expires_in, 60);
 
     auto bare = Parse<ApiEnvelope<online::AuthResponseData>>(R"({"code":0})", Profile::General);
-    ASSERT_TRUE(bare.ok());
-    EXPECT_FALSE(bare.value.data.has_value());
-    EXPECT_FALSE(bare.value.message.has_value());
+    ASSERT_TRUE(bare && *bare);
+    EXPECT_FALSE((*bare)->data.has_value());
+    EXPECT_FALSE((*bare)->message.has_value());
 
     auto business = Parse<ApiEnvelope<engine::json::Value>>(R"({"code":4001,"message":"terms_not_accepted"})",
                                                            Profile::General);
-    ASSERT_TRUE(business.ok());
-    EXPECT_EQ(business.value.code, 4001);
-    EXPECT_EQ(business.value.message, "terms_not_accepted");
+    ASSERT_TRUE(business && *business);
+    EXPECT_EQ((*business)->code, 4001);
+    EXPECT_EQ((*business)->message, "terms_not_accepted");
 
     auto bad = Parse<ApiEnvelope<online::AuthResponseData>>(R"({"code":0,"data":{"expires_in":"soon"}})",
                                                            Profile::General);
-    EXPECT_EQ(bad.error, "member \"data.expires_in\": expected a 32-bit integer but found a string");
+    EXPECT_EQ(bad.error(), "member \"data.expires_in\": expected a 32-bit integer but found a string");
 
     ApiEnvelope<std::vector<int>> list{0, std::nullopt, std::vector<int>{1, 2}};
     EXPECT_EQ(ToJson(list), R"({"code":0,"message":null,"data":[1,2]})");
@@ -351,32 +348,32 @@ TEST(GeneralProfile, IntegerKeyedMapsAreObjectsWithDecimalKeys) {
     EXPECT_EQ(text, R"({"saved_at":4102444800,"booster_counts":{"2":-1,"12":3},"item_map":{"1001":5,"7":1},)"
                     R"("collected_info":"{\"a\":\"b\"}"})");
     auto back = Parse<online::Snapshot>(text, Profile::General);
-    ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.value.booster_counts, snapshot.booster_counts);
-    EXPECT_EQ(back.value.item_map, snapshot.item_map);
-    EXPECT_EQ(back.value.collected_info, snapshot.collected_info);
+    ASSERT_TRUE(back && *back) << back.error();
+    EXPECT_EQ((*back)->booster_counts, snapshot.booster_counts);
+    EXPECT_EQ((*back)->item_map, snapshot.item_map);
+    EXPECT_EQ((*back)->collected_info, snapshot.collected_info);
 
-    EXPECT_EQ(Parse<online::Snapshot>(R"({"item_map":{"x":1}})", Profile::General).error,
+    EXPECT_EQ(Parse<online::Snapshot>(R"({"item_map":{"x":1}})", Profile::General).error(),
               "member \"item_map.x\": the key is not a 32-bit integer");
-    EXPECT_EQ(Parse<online::Snapshot>(R"({"item_map":{"99999999999":1}})", Profile::General).error,
+    EXPECT_EQ(Parse<online::Snapshot>(R"({"item_map":{"99999999999":1}})", Profile::General).error(),
               "member \"item_map.99999999999\": the key is not a 32-bit integer");
-    EXPECT_EQ(Parse<online::Snapshot>(R"({"item_map":{"1":"many"}})", Profile::General).error,
+    EXPECT_EQ(Parse<online::Snapshot>(R"({"item_map":{"1":"many"}})", Profile::General).error(),
               "member \"item_map.1\": expected a 32-bit integer but found a string");
 }
 
 TEST(GeneralProfile, OptionalRecordsAndListsDistinguishNullFromPresent) {
     auto absent = Parse<online::Document>(R"({"document_type":"terms_of_service"})", Profile::General);
-    ASSERT_TRUE(absent.ok());
-    EXPECT_FALSE(absent.value.blocks.has_value());
-    EXPECT_FALSE(absent.value.heading.has_value());
+    ASSERT_TRUE(absent && *absent);
+    EXPECT_FALSE((*absent)->blocks.has_value());
+    EXPECT_FALSE((*absent)->heading.has_value());
 
     auto present = Parse<online::Document>(R"({"blocks":[],"heading":{"TYPE":"h1"}})", Profile::General);
-    ASSERT_TRUE(present.ok());
-    ASSERT_TRUE(present.value.blocks.has_value());
-    EXPECT_TRUE(present.value.blocks->empty());
-    ASSERT_TRUE(present.value.heading.has_value());
-    EXPECT_EQ(present.value.heading->type, "h1");
-    EXPECT_EQ(present.value.heading->level, 1);  // default of the nested record
+    ASSERT_TRUE(present && *present);
+    ASSERT_TRUE((*present)->blocks.has_value());
+    EXPECT_TRUE((*present)->blocks->empty());
+    ASSERT_TRUE((*present)->heading.has_value());
+    EXPECT_EQ((*present)->heading->type, "h1");
+    EXPECT_EQ((*present)->heading->level, 1);  // default of the nested record
 }
 
 TEST(GeneralProfile, CompactTextForChecksumsIsStable) {
@@ -395,9 +392,9 @@ TEST(GeneralProfile, CustomConvertersTakePart) {
     online::Palette palette{{{255, 0, 16}, {1, 2, 3}}};
     EXPECT_EQ(ToJson(palette), R"({"colours":["#FF0010","#010203"]})");
     auto back = Parse<online::Palette>(R"({"colours":["#0A0B0C"]})", Profile::General);
-    ASSERT_TRUE(back.ok());
-    EXPECT_EQ(back.value.colours.at(0).g, 11);
-    EXPECT_EQ(Parse<online::Palette>(R"({"colours":[5]})", Profile::General).error,
+    ASSERT_TRUE(back && *back);
+    EXPECT_EQ((*back)->colours.at(0).g, 11);
+    EXPECT_EQ(Parse<online::Palette>(R"({"colours":[5]})", Profile::General).error(),
               "member \"colours[0]\": expected a colour \"#RRGGBB\"");
 }
 

@@ -92,32 +92,32 @@ using engine::json::ToJson;
 TEST(PlainProfile, AbsentKeysKeepDefaultsIncludingMinusOne) {
     auto result = Parse<levels::AllItems>(R"({"levelIndex":4,"levelMeta":{"levelConditions":{"totalMoves":12}}})",
                                           Profile::Plain);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.value.levelIndex, 4);
-    EXPECT_EQ(result.value.levelMeta.difficulty, 0);
-    EXPECT_EQ(result.value.levelMeta.levelConditions.totalTime, -1);
-    EXPECT_EQ(result.value.levelMeta.levelConditions.totalMoves, 12);
-    EXPECT_TRUE(result.value.levelMeta.levelConditions.totalObjectives.empty());
-    EXPECT_TRUE(result.value.slots.empty());
+    ASSERT_TRUE(result && *result) << result.error();
+    EXPECT_EQ((*result)->levelIndex, 4);
+    EXPECT_EQ((*result)->levelMeta.difficulty, 0);
+    EXPECT_EQ((*result)->levelMeta.levelConditions.totalTime, -1);
+    EXPECT_EQ((*result)->levelMeta.levelConditions.totalMoves, 12);
+    EXPECT_TRUE((*result)->levelMeta.levelConditions.totalObjectives.empty());
+    EXPECT_TRUE((*result)->slots.empty());
 
     auto empty = Parse<levels::AllItems>("{}", Profile::Plain);
-    ASSERT_TRUE(empty.ok());
-    EXPECT_EQ(empty.value.levelMeta.levelConditions.totalTime, -1);
+    ASSERT_TRUE(empty && *empty);
+    EXPECT_EQ((*empty)->levelMeta.levelConditions.totalTime, -1);
 }
 
 TEST(PlainProfile, NullNestedValuesReadAsEmptyRecordsAndLists) {
     auto result = Parse<levels::AllItems>(R"({"levelMeta":null,"slots":null,"levelIndex":null})", Profile::Plain);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.value.levelMeta.levelConditions.totalTime, -1);
-    EXPECT_TRUE(result.value.slots.empty());
-    EXPECT_EQ(result.value.levelIndex, 0);
+    ASSERT_TRUE(result && *result) << result.error();
+    EXPECT_EQ((*result)->levelMeta.levelConditions.totalTime, -1);
+    EXPECT_TRUE((*result)->slots.empty());
+    EXPECT_EQ((*result)->levelIndex, 0);
 }
 
 TEST(PlainProfile, MemberNamesMatchExactCaseOnly) {
     auto result = Parse<levels::LevelConditions>(R"({"TotalMoves":5,"totalmoves":6,"totalTime":9})", Profile::Plain);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.value.totalMoves, 0);
-    EXPECT_EQ(result.value.totalTime, 9);
+    ASSERT_TRUE(result && *result) << result.error();
+    EXPECT_EQ((*result)->totalMoves, 0);
+    EXPECT_EQ((*result)->totalTime, 9);
 }
 
 TEST(PlainProfile, SkippedFieldsAreNeitherWrittenNorRead) {
@@ -125,8 +125,8 @@ TEST(PlainProfile, SkippedFieldsAreNeitherWrittenNorRead) {
     meta.obstacleObjectives.resize(3);
     EXPECT_EQ(ToJson(meta), R"({"difficulty":0,"levelConditions":{"totalTime":-1,"totalMoves":0,"totalObjectives":[]}})");
     auto result = Parse<levels::LevelMeta>(R"({"obstacleObjectives":"not even a list"})", Profile::Plain);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.value.obstacleObjectives.size(), 1u);
+    ASSERT_TRUE(result && *result) << result.error();
+    EXPECT_EQ((*result)->obstacleObjectives.size(), 1u);
 }
 
 TEST(PlainProfile, LevelListRoundTripsWithMembersInDeclarationOrder) {
@@ -135,12 +135,12 @@ TEST(PlainProfile, LevelListRoundTripsWithMembersInDeclarationOrder) {
         R"("totalObjectives":[{"objective":3,"count":8}]}},"slots":[{"size":4,"gameItems":[{"items":[3,-2]},)"
         R"({"items":[]}],"position":{"x":-1.25,"y":0.1,"z":0.0}}]}]})";
     auto result = Parse<levels::Wrapper>(text, Profile::Plain);
-    ASSERT_TRUE(result.ok()) << result.error;
-    const auto& slot = result.value.Items.at(0).slots.at(0);
+    ASSERT_TRUE(result && *result) << result.error();
+    const auto& slot = (*result)->Items.at(0).slots.at(0);
     EXPECT_EQ(slot.gameItems.at(0).items, (std::vector<int>{3, -2}));
     EXPECT_FLOAT_EQ(slot.position.x, -1.25f);
     EXPECT_EQ(slot.position.y, 0.1f);
-    EXPECT_EQ(ToJson(result.value), text);
+    EXPECT_EQ(ToJson(**result), text);
 }
 
 TEST(PlainProfile, IndentedOutputUsesFourSpaces) {
@@ -154,8 +154,8 @@ TEST(PlainProfile, FloatsWriteTheShortestTextThatReadsBackToTheSameFloat) {
         levels::Position p{v, 0, 0};
         std::string text = ToJson(p);
         auto back = Parse<levels::Position>(text, Profile::Plain);
-        ASSERT_TRUE(back.ok()) << text;
-        EXPECT_EQ(back.value.x, v) << text;
+        ASSERT_TRUE(back && *back) << text;
+        EXPECT_EQ((*back)->x, v) << text;
     }
     EXPECT_EQ(ToJson(levels::Position{0.1f, 2.0f, -0.3f}), R"({"x":0.1,"y":2.0,"z":-0.3})");
     // A non-finite float has no JSON number; it writes null, which reads back as the default.
@@ -168,10 +168,10 @@ TEST(PlainProfile, SixtyFourBitDatesRoundTripExactly) {
     EXPECT_EQ(text, R"({"LivesCount":3,"NewLifeDateBinary":-8584975396854775808,"InfiniteLives":true,)"
                     R"("InfiniteLivesDateBinary":-9223372036854775807})");
     auto back = Parse<levels::LivesSave>(text, Profile::Plain);
-    ASSERT_TRUE(back.ok()) << back.error;
-    EXPECT_EQ(back.value.NewLifeDateBinary, -8'584'975'396'854'775'808);
-    EXPECT_EQ(back.value.InfiniteLivesDateBinary, std::numeric_limits<std::int64_t>::min() + 1);
-    EXPECT_EQ(back.value.LivesCount, 3);
+    ASSERT_TRUE(back && *back) << back.error();
+    EXPECT_EQ((*back)->NewLifeDateBinary, -8'584'975'396'854'775'808);
+    EXPECT_EQ((*back)->InfiniteLivesDateBinary, std::numeric_limits<std::int64_t>::min() + 1);
+    EXPECT_EQ((*back)->LivesCount, 3);
 }
 
 TEST(PlainProfile, BaseClassFieldsAndExplicitNames) {
@@ -179,27 +179,27 @@ TEST(PlainProfile, BaseClassFieldsAndExplicitNames) {
     tagged.name = "x";
     EXPECT_EQ(ToJson(tagged), R"({"display_name":"x","tag":3})");
     auto back = Parse<levels::Tagged>(R"({"display_name":"y"})", Profile::Plain);
-    ASSERT_TRUE(back.ok());
-    EXPECT_EQ(back.value.name, "y");
-    EXPECT_EQ(back.value.tag, 3);
+    ASSERT_TRUE(back && *back);
+    EXPECT_EQ((*back)->name, "y");
+    EXPECT_EQ((*back)->tag, 3);
 }
 
 TEST(PlainProfile, TopLevelListsAndScalars) {
     auto list = Parse<std::vector<levels::TotalObjective>>(R"([{"count":1},{"objective":2}])", Profile::Plain);
-    ASSERT_TRUE(list.ok());
-    ASSERT_EQ(list.value.size(), 2u);
-    EXPECT_EQ(list.value[1].objective, 2);
+    ASSERT_TRUE(list && *list);
+    ASSERT_EQ((*list)->size(), 2u);
+    EXPECT_EQ((**list)[1].objective, 2);
     auto number = Parse<int>(" 42 ", Profile::Plain);
-    ASSERT_TRUE(number.ok());
-    EXPECT_EQ(number.value, 42);
+    ASSERT_TRUE(number && *number);
+    EXPECT_EQ(**number, 42);
 }
 
 TEST(PlainProfile, ReadIntoKeepsWhatTheTargetAlreadyHolds) {
     levels::LevelConditions conditions;
     conditions.totalMoves = 9;
-    std::string error;
-    ASSERT_TRUE(engine::json::ReadInto(engine::json::Value::parse(R"({"totalTime":60})"), conditions, Profile::Plain,
-                                       &error));
+    engine::Status read =
+        engine::json::ReadInto(engine::json::Value::parse(R"({"totalTime":60})"), conditions, Profile::Plain);
+    ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(conditions.totalTime, 60);
     EXPECT_EQ(conditions.totalMoves, 9);
 }

@@ -44,33 +44,33 @@ TEST(JsonValue, DumpKeepsOrderAndUtf8AndNeverThrows) {
 
 TEST(JsonValue, ParseValueKeepsDocumentOrder) {
     auto result = engine::json::ParseValue(R"({"b":1,"a":2,"c":{"y":1,"x":2}})");
-    ASSERT_TRUE(result.ok());
+    ASSERT_TRUE(result && *result);
     std::vector<std::string> keys;
-    for (auto it = result.value.begin(); it != result.value.end(); ++it) keys.push_back(it.key());
+    for (auto it = (*result)->begin(); it != (*result)->end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"b", "a", "c"}));
-    EXPECT_TRUE(engine::json::ParseValue("null").isNothing);
-    EXPECT_TRUE(engine::json::ParseValue("").isNothing);
-    EXPECT_TRUE(engine::json::ParseValue("[").failed());
+    EXPECT_FALSE(engine::json::ParseValue("null").value());
+    EXPECT_FALSE(engine::json::ParseValue("").value());
+    EXPECT_FALSE(engine::json::ParseValue("["));
 }
 
 TEST(JsonValue, RepeatedMemberNamesKeepTheFirstPositionAndTheLastValue) {
     auto small = engine::json::ParseValue(R"({"a":1,"b":2,"a":{"x":3}})");
-    ASSERT_TRUE(small.ok());
-    EXPECT_EQ(engine::json::Dump(small.value), R"({"a":{"x":3},"b":2})");
+    ASSERT_TRUE(small && *small);
+    EXPECT_EQ(engine::json::Dump(**small), R"({"a":{"x":3},"b":2})");
 
     // Large objects take the indexed path; the result must be the same.
     std::string text = "{";
     for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += R"("k3":"again","k39":[],"last":true})";
     auto large = engine::json::ParseValue(text);
-    ASSERT_TRUE(large.ok());
-    ASSERT_EQ(large.value.size(), 41u);
-    EXPECT_EQ(large.value["k3"], "again");
-    EXPECT_TRUE(large.value["k39"].is_array());
-    auto it = large.value.begin();
+    ASSERT_TRUE(large && *large);
+    ASSERT_EQ((*large)->size(), 41u);
+    EXPECT_EQ((**large)["k3"], "again");
+    EXPECT_TRUE((**large)["k39"].is_array());
+    auto it = (*large)->begin();
     for (int i = 0; i < 40; ++i, ++it) EXPECT_EQ(it.key(), "k" + std::to_string(i));
     EXPECT_EQ(it.key(), "last");
-    EXPECT_EQ(engine::json::Dump(large.value), engine::json::Dump(Value::parse(text)));
+    EXPECT_EQ(engine::json::Dump(**large), engine::json::Dump(Value::parse(text)));
 }
 
 TEST(JsonValue, ParsedTreeMatchesTheLibrarysOwnParse) {
@@ -79,11 +79,11 @@ TEST(JsonValue, ParsedTreeMatchesTheLibrarysOwnParse) {
     for (const char* text : texts) {
         auto ours = engine::json::ParseValue(text);
         if (std::string(text).find("1e400") != std::string::npos) {
-            EXPECT_TRUE(ours.failed()) << text;  // the library refuses numbers beyond a double
+            EXPECT_FALSE(ours) << text;  // the library refuses numbers beyond a double
             continue;
         }
-        ASSERT_TRUE(ours.ok()) << text << ": " << ours.error;
-        EXPECT_EQ(engine::json::Dump(ours.value), engine::json::Dump(Value::parse(text))) << text;
+        ASSERT_TRUE(ours && *ours) << text << ": " << ours.error();
+        EXPECT_EQ(engine::json::Dump(**ours), engine::json::Dump(Value::parse(text))) << text;
     }
 }
 

@@ -188,22 +188,24 @@ TEST_F(OffscreenFixture, AFrameWrittenAsPngReadsBackTheSame) {
     Box("Half", {1, 1, 0}, {0, 0, 1, 0.5f});
     Frame();
     auto path = std::filesystem::path(KELVADO_BINARY_DIR) / "offscreen_render_test.png";
-    ASSERT_EQ(backend.SavePng(path.string()), "");
-    PngReadResult read = ReadPng(path.string());
-    ASSERT_TRUE(read.image) << read.error;
-    ASSERT_EQ(read.image->width(), 200);
-    ASSERT_EQ(read.image->height(), 400);
+    engine::Status written = backend.SavePng(path.string());
+    ASSERT_TRUE(written) << written.error();
+    Result<Image> read = ReadPng(path.string());
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_EQ(read->width(), 200);
+    ASSERT_EQ(read->height(), 400);
     for (int y = 0; y < 400; y += 7)
-        for (int x = 0; x < 200; x += 3) ASSERT_EQ(read.image->At(x, y), Pixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 200; x += 3) ASSERT_EQ(read->At(x, y), Pixel(x, y)) << x << "," << y;
     std::filesystem::remove(path);
 }
 
 TEST(PngFileTest, ReportsUnreadableAndUnwritablePaths) {
-    PngReadResult missing = ReadPng("/nonexistent/dir/none.png");
-    EXPECT_FALSE(missing.image);
-    EXPECT_NE(missing.error.find("/nonexistent/dir/none.png"), std::string::npos);
-    EXPECT_NE(WritePng(Image(2, 2), "/nonexistent/dir/out.png"), "");
-    EXPECT_NE(WritePng(Image(), "/tmp/empty.png"), "");
+    Result<Image> missing = ReadPng("/nonexistent/dir/none.png");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("/nonexistent/dir/none.png"), std::string::npos);
+    engine::Status unwritable = WritePng(Image(2, 2), "/nonexistent/dir/out.png");
+    EXPECT_NE(unwritable.error().find("/nonexistent/dir/out.png"), std::string::npos);
+    EXPECT_FALSE(WritePng(Image(), "/tmp/empty.png"));
 }
 
 TEST(SoftwareRendererTest, ResizesToTheScreenAndClips) {

@@ -18,9 +18,9 @@ TEST(WindowRendererTest, DrawsTheSameQuadsAsTheSoftwareBackend) {
     GTEST_SKIP() << "SDL's offscreen video driver leaks inside Mesa under LeakSanitizer";
 #endif
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    auto window = WindowRenderer::Create({"test", 64, 32, false, false}, error);
-    if (!window) GTEST_SKIP() << "no SDL offscreen video: " << error;
+    auto opened = WindowRenderer::Create({"test", 64, 32, false, false});
+    if (!opened) GTEST_SKIP() << "no SDL offscreen video: " << opened.error();
+    std::unique_ptr<WindowRenderer> window = std::move(opened).value();
     EXPECT_EQ(window->width(), 64);
     EXPECT_EQ(window->height(), 32);
     window->BeginFrame({0, 0, 0, 1});

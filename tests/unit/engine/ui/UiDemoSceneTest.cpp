@@ -21,7 +21,7 @@ TEST(UiDemoScene, RendersACleanDialog) {
     ui.app.LoadScene("UiDemo");
     ui.Step(2);
     std::string path = std::string(KELVADO_BINARY_DIR) + "/ui-demo.png";
-    EXPECT_EQ(WritePng(screen.renderer.target(), path), "");
+    EXPECT_TRUE(WritePng(screen.renderer.target(), path));
 
     struct Probe {
         const char* what;

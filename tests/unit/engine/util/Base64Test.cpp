@@ -50,4 +50,18 @@ TEST(Base64, RejectsMalformedText) {
     }
 }
 
+TEST(Base64, CanonicalUrlFormRoundTripsEveryLengthAndAcceptsOneTextPerValue) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) {
+        auto decoded = engine::Base64UrlDecodeCanonical(engine::Base64UrlEncode(bytes));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, bytes);
+        bytes += static_cast<char>(i * 37 + 250);
+    }
+    EXPECT_EQ(engine::Base64UrlEncode("\xfb\xff"), "-_8");
+    for (const char* bad : {"ab=c", "Zg==", "ab+c", "abcde", "-_9"}) {
+        EXPECT_FALSE(engine::Base64UrlDecodeCanonical(bad).has_value()) << bad;
+    }
+}
+
 }  // namespace

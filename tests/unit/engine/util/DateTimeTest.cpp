@@ -65,7 +65,7 @@ TEST(TimeSpan, ConversionsAndArithmeticSaturate) {
 TEST(DateTime, KnownTicksAndCalendarParts) {
     DateTime newYear = DateTime::FromParts(2024, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
     EXPECT_EQ(newYear.Ticks(), kTicks2024);
-    EXPECT_EQ(DateTime::FromParts(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
+    EXPECT_EQ(DateTime::FromParts(1970, 1, 1).Ticks(), engine::kUnixEpochTicks);
     EXPECT_EQ(DateTime::FromParts(9999, 12, 31, 23, 59, 59, 999).Ticks() + 9999, DateTime::MaxTicks);
 
     DateTime leap = DateTime::FromParts(2024, 2, 29, 13, 45, 30, 123);

@@ -14,7 +14,7 @@ using testing::ProgressionTestApp;
 
 TEST(CoinManager, AMissingBalanceReadsAsTheStartingCoinsUntilTheFirstWrite) {
     ProgressionTestApp t;
-    GamePrefs::SetDefaults({.coins = 250});
+    SaveDefaults::Set({.coins = 250});
     EXPECT_EQ(CoinManager::GoldCoin(), 250);
     EXPECT_FALSE(PrefManager::HasKey(SaveKeys::GoldCoin));
     CoinManager::AddCoins(5);

@@ -40,8 +40,8 @@ protected:
 
     LivesSave StoredRecord() const {
         auto record = LivesSave::FromJson(PrefManager::GetString(SaveKeys::LivesData));
-        EXPECT_TRUE(record.has_value());
-        return record.value_or(LivesSave{});
+        EXPECT_TRUE(record) << record.error();
+        return record ? *record : LivesSave{};
     }
 };
 

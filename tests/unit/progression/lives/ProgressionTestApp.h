@@ -22,7 +22,7 @@
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/progression/save/SaveDefaults.h"
 #include "src/shell/core/CoroutineRunner.h"
 #include "tests/unit/progression/save/RecordingCloudSaveSink.h"
 
@@ -77,7 +77,7 @@ struct ProgressionTestApp {
         CoinManager::Reset();
         EventManager::ClearAll();
         CoroutineRunner::ResetForNewApp();
-        GamePrefs::SetDefaults({});
+        SaveDefaults::Set({});
     }
 
     engine::DateTime Now() const { return engine::DateTime(clock->UtcNowTicks(), engine::DateTimeKind::Utc); }

@@ -7,8 +7,6 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
-#include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/progression/save/PrefsJsonStore.h"
 #include "src/progression/save/SaveKeys.h"
@@ -17,23 +15,14 @@
 namespace KelvadoPuzzle {
 namespace {
 
-// An App with an in-memory preference store, fresh events and hooks that record their calls.
+// An App with an in-memory preference store.
 class SaveTest : public ::testing::Test {
 protected:
-    SaveTest() {
-        app.SetService(std::make_shared<engine::Prefs>(engine::Prefs::InMemory()));
-        EventManager::ClearAll();
-        GamePrefs::SetDefaults({});
-        app.SetService<ICloudSaveSink>(sink);
-    }
-    ~SaveTest() override { EventManager::ClearAll(); }
+    SaveTest() { app.SetService(std::make_shared<engine::Prefs>(engine::Prefs::InMemory())); }
 
     engine::Prefs& prefs() { return *app.GetService<engine::Prefs>(); }
 
     engine::App app;
-    std::shared_ptr<testing::RecordingCloudSaveSink> sink = std::make_shared<testing::RecordingCloudSaveSink>();
-    std::vector<std::string>& dirty = sink->dirty;
-    std::vector<std::string>& savedNow = sink->savedNow;
 };
 
 TEST_F(SaveTest, BooleansAreStoredAsOneOrZeroAndReadTrueOnlyForOne) {
@@ -84,11 +73,6 @@ TEST_F(SaveTest, KeysNameEnumeratorsByTheirNames) {
 }
 
 TEST_F(SaveTest, AFreshInstallReadsTheDefaults) {
-    GamePrefs::SetDefaults({1, 0, true, true, true});
-    EXPECT_EQ(GamePrefs::LevelIndex(), 1);
-    EXPECT_TRUE(GamePrefs::IsSoundEnable() && GamePrefs::IsMusicEnable() && GamePrefs::IsVibrateEnable());
-    EXPECT_FALSE(GamePrefs::IsLevelScreen());
-    EXPECT_EQ(GamePrefs::MovesGoalScore(), 0);
     for (BoosterType type : kAllBoosterTypes) {
         EXPECT_EQ(PrefManager::GetInt(SaveKeys::Booster(type), 0), 0);
         EXPECT_FALSE(PrefManager::GetBool(SaveKeys::Unlocked(type), false));
@@ -96,79 +80,6 @@ TEST_F(SaveTest, AFreshInstallReadsTheDefaults) {
     for (TutorialID id : kAllTutorialIDs) EXPECT_EQ(PrefManager::GetInt(SaveKeys::Tutorial(id), 0), 0);
     EXPECT_FALSE(PrefManager::HasKey(SaveKeys::FirstTime));
     EXPECT_TRUE(prefs().Keys().empty()) << "reading writes nothing";
-
-    GamePrefs::SetDefaults({4, 0, false, true, false});
-    EXPECT_EQ(GamePrefs::LevelIndex(), 4);
-    EXPECT_FALSE(GamePrefs::IsSoundEnable());
-}
-
-TEST_F(SaveTest, AGoalWriteSetsItsScoreAndRaisesTheScoreEventOnce) {
-    struct Case {
-        void (*setGoal)(int);
-        int (*score)();
-        std::string_view goalKey, scoreKey;
-        engine::Event<>* event;
-    };
-    const std::vector<Case> cases = {
-        {GamePrefs::SetBlockGoalScore, GamePrefs::BlockScore, SaveKeys::BlockGoalScore, SaveKeys::BlockScore,
-         &EventManager::UpdateBlockScore},
-        {GamePrefs::SetLockGoalScore, GamePrefs::LockScore, SaveKeys::LockGoalScore, SaveKeys::LockScore,
-         &EventManager::UpdateLockScore},
-        {GamePrefs::SetInvisibleGoalScore, GamePrefs::InvisibleScore, SaveKeys::InvisibleGoalScore,
-         SaveKeys::InvisibleScore, &EventManager::UpdateInvisibleScore},
-        {GamePrefs::SetMovesGoalScore, GamePrefs::MovesScore, SaveKeys::MovesGoalScore, SaveKeys::MovesScore,
-         &EventManager::UpdateMovesScore},
-    };
-    for (const Case& c : cases) {
-        int raised = 0;
-        engine::Connection connection = c.event->Subscribe([&] { ++raised; });
-        c.setGoal(20);
-        EXPECT_EQ(prefs().GetInt(c.goalKey), 20) << c.goalKey;
-        EXPECT_EQ(prefs().GetInt(c.scoreKey), 20) << c.scoreKey;
-        EXPECT_EQ(c.score(), 20);
-        EXPECT_EQ(raised, 1) << c.scoreKey;
-        connection.Disconnect();
-    }
-    int moves = 0;
-    engine::Connection connection = EventManager::UpdateMovesScore.Subscribe([&] { ++moves; });
-    GamePrefs::SetMovesScore(-3);
-    EXPECT_EQ(GamePrefs::MovesScore(), -3);
-    EXPECT_EQ(moves, 1);
-    EXPECT_TRUE(dirty.empty() && savedNow.empty()) << "scores are not synchronised progress";
-}
-
-TEST_F(SaveTest, ProgressAndSettingsWritesTellTheCloudSave) {
-    GamePrefs::SetLevelIndex(6);
-    EXPECT_EQ(GamePrefs::LevelIndex(), 6);
-    EXPECT_EQ(savedNow, (std::vector<std::string>{"level_progress"}));
-
-    GamePrefs::SetIsSoundEnable(false);
-    GamePrefs::SetIsMusicEnable(false);
-    GamePrefs::SetIsVibrateEnable(true);
-    EXPECT_EQ(dirty, (std::vector<std::string>{"sound_setting_changed", "music_setting_changed",
-                                               "vibration_setting_changed"}));
-    EXPECT_FALSE(GamePrefs::IsSoundEnable());
-    EXPECT_EQ(prefs().GetInt(SaveKeys::IsVibrateEnable), 1);
-
-    app.RemoveService<ICloudSaveSink>();
-    engine::LogCapture log;
-    GamePrefs::SetLevelIndex(7);  // no sink (the normal state until there is a cloud save): nothing to tell
-    GamePrefs::SetIsSoundEnable(true);
-    EXPECT_EQ(GamePrefs::LevelIndex(), 7);
-    EXPECT_TRUE(log.Lines().empty());
-}
-
-TEST_F(SaveTest, TheScreenFlagRaisesChangeScreenOnEveryWrite) {
-    int raised = 0;
-    bool seenAtRaise = false;
-    EventManager::ChangeScreen.Subscribe([&] {
-        ++raised;
-        seenAtRaise = GamePrefs::IsLevelScreen();
-    });
-    GamePrefs::SetIsLevelScreen(true);
-    EXPECT_TRUE(seenAtRaise) << "the flag is stored before listeners run";
-    GamePrefs::SetIsLevelScreen(true);
-    EXPECT_EQ(raised, 2);
 }
 
 struct CachedOrder {

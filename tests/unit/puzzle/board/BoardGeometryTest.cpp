@@ -42,11 +42,9 @@ TEST(BlockStackController, StartFrameIsAFractionOfTheSheetAndZeroForOneTile) {
 }
 
 TEST(PaletteManager, ReadsThePaletteAssetAndFindsPalettesById) {
-    std::string error;
     auto manager = PaletteManager::FromJson(
-        R"({"colorPalettes":[{"paletteID":3,"colorDataList":[{"blockColor":"#FF0000","color1":"#00FF00","startFrame":2}]}]})",
-        &error);
-    ASSERT_TRUE(manager) << error;
+        R"({"colorPalettes":[{"paletteID":3,"colorDataList":[{"blockColor":"#FF0000","color1":"#00FF00","startFrame":2}]}]})");
+    ASSERT_TRUE(manager) << manager.error();
     const ColorPalette* palette = manager->GetPaletteByID(3);
     ASSERT_NE(palette, nullptr);
     ASSERT_NE(palette->Find(0), nullptr);
@@ -55,8 +53,9 @@ TEST(PaletteManager, ReadsThePaletteAssetAndFindsPalettesById) {
     EXPECT_TRUE(palette->Find(0)->blockSprite.valid());
     EXPECT_EQ(palette->Find(1), nullptr);
     EXPECT_EQ(manager->GetPaletteByID(0), nullptr);
-    EXPECT_FALSE(PaletteManager::FromJson("{\"colorPalettes\":5}", &error));
-    EXPECT_FALSE(error.empty());
+    auto bad = PaletteManager::FromJson("{\"colorPalettes\":5}");
+    EXPECT_FALSE(bad);
+    EXPECT_FALSE(bad.error().empty());
 }
 
 }  // namespace

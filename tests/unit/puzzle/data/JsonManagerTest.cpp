@@ -37,8 +37,8 @@ protected:
 
     AllItems CurrentFile() {
         auto parsed = engine::json::Parse<AllItems>(DataFile("CurrentLevel.json"), engine::json::Profile::Plain);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        return parsed.value;
+        EXPECT_TRUE(parsed && *parsed) << parsed.error();
+        return parsed && *parsed ? **parsed : AllItems{};
     }
 };
 
@@ -172,14 +172,16 @@ TEST_F(JsonManagerTest, ADrawnLevelIsReplayedFromTheRestartFile) {
     ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(9).Ok());
     std::string drawn = DataFile("RestartLevel.json");
     data->WriteAllText("CurrentLevel.json", "changed");
-    ASSERT_TRUE(JsonManager::RestoreRestartLevel());
+    engine::Status restored = JsonManager::RestoreRestartLevel();
+    ASSERT_TRUE(restored) << restored.error();
     EXPECT_EQ(DataFile("CurrentLevel.json"), drawn);
     EXPECT_EQ(JsonManager::ReadRestartLevel().record.levelIndex, 9);
 }
 
 TEST_F(JsonManagerTest, TheUndoLogIsWrittenIndentedAndAFailedWriteIsAValue) {
     std::vector<Move> moves = {Move{{0, {}, 0}, {2, {1, 1}, 1}, 2, 1}};
-    ASSERT_TRUE(JsonManager::SaveUndoMovesToJson(moves));
+    engine::Status written = JsonManager::SaveUndoMovesToJson(moves);
+    ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(DataFile("UndoMoves.json"), JsonHelper::ToJson(moves, true));
     EXPECT_EQ(Paths::UndoMoves(), data->Join("UndoMoves.json"));
 
@@ -187,7 +189,8 @@ TEST_F(JsonManagerTest, TheUndoLogIsWrittenIndentedAndAFailedWriteIsAValue) {
     data->DeleteIfExists("UndoMoves.json");
     std::filesystem::create_directory(Paths::UndoMoves());
     engine::LogCapture log;
-    EXPECT_FALSE(JsonManager::SaveUndoMovesToJson(moves));
+    written = JsonManager::SaveUndoMovesToJson(moves);
+    EXPECT_NE(written.error().find("UndoMoves.json"), std::string::npos) << written.error();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not write the undo log"));
 }
 

@@ -13,8 +13,8 @@ using engine::json::Profile;
 
 AllItems ParseLevel(const std::string& text) {
     auto parsed = engine::json::Parse<AllItems>(text, Profile::Plain);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    return parsed.value;
+    EXPECT_TRUE(parsed && *parsed) << parsed.error();
+    return parsed && *parsed ? **parsed : AllItems{};
 }
 
 TEST(LevelRecordsTest, CellsReadAsBlocksHiddenBlocksOrEmptyCells) {
@@ -60,8 +60,8 @@ TEST(LevelRecordsTest, WritingKeepsMemberOrderAndNeverWritesObstacleObjectives) 
 
 TEST(LevelRecordsTest, AWrongTypeIsAnErrorNamingTheMember) {
     auto parsed = engine::json::Parse<AllItems>(R"({"levelIndex":"one"})", Profile::Plain);
-    ASSERT_TRUE(parsed.failed());
-    EXPECT_NE(parsed.error.find("levelIndex"), std::string::npos) << parsed.error;
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.error().find("levelIndex"), std::string::npos) << parsed.error();
 }
 
 TEST(JsonHelperTest, TheItemsWrapperReadsAndWritesArrays) {
@@ -71,11 +71,11 @@ TEST(JsonHelperTest, TheItemsWrapperReadsAndWritesArrays) {
     EXPECT_EQ(JsonHelper::ToJson(moves, false).rfind(R"({"Items":[{"_firstBlock":)", 0), 0u);
 
     auto back = JsonHelper::FromJson<Move>(pretty);
-    ASSERT_TRUE(back.ok());
-    ASSERT_EQ(back.value.size(), 1u);
-    EXPECT_EQ(back.value[0]._secondBlock.BlockColorsIndex, (std::vector<int>{3, 3}));
-    EXPECT_TRUE(JsonHelper::FromJson<Move>("{}").value.empty());
-    EXPECT_TRUE(JsonHelper::FromJson<Move>(R"({"Items":[)").failed());
+    ASSERT_TRUE(back && *back);
+    ASSERT_EQ((*back)->size(), 1u);
+    EXPECT_EQ((**back)[0]._secondBlock.BlockColorsIndex, (std::vector<int>{3, 3}));
+    EXPECT_TRUE(JsonHelper::FromJson<Move>("{}").value()->empty());
+    EXPECT_FALSE(JsonHelper::FromJson<Move>(R"({"Items":[)"));
 }
 
 TEST(LevelGoalsTest, GoalsComeFromObjectivesMarksAndLockedSlots) {

@@ -34,7 +34,8 @@ int ReadPaletteColours() {
     std::optional<std::string> text = ShippedResources().LoadText("Data/ColorPalettes");
     if (!text) ADD_FAILURE() << "the palette asset is missing";
     auto document = engine::json::ParseValue(text.value_or(""));
-    const engine::json::Value* palettes = document.ok() ? engine::json::FindMember(document.value, "colorPalettes") : nullptr;
+    const engine::json::Value* palettes =
+        document && *document ? engine::json::FindMember(**document, "colorPalettes") : nullptr;
     if (palettes && palettes->is_array()) {
         for (const auto& palette : *palettes) {
             const engine::json::Value* id = engine::json::FindMember(palette, "paletteID");
@@ -55,8 +56,8 @@ std::vector<AllItems> ShippedLevels() {
     std::optional<std::string> text = ShippedResources().LoadText(Paths::GetAllLevels);
     if (!text) ADD_FAILURE() << "the level list is missing";
     auto parsed = JsonHelper::FromJson<AllItems>(text.value_or(""));
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    return parsed.value;
+    EXPECT_TRUE(parsed && *parsed) << parsed.error();
+    return parsed && *parsed ? **parsed : std::vector<AllItems>{};
 }
 
 const std::vector<AllItems>& Levels() {

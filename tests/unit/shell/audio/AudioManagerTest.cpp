@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/shell/core/ButtonScaler.h"
 #include "src/progression/save/EventManager.h"
-#include "src/progression/save/GamePrefs.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/shell/audio/SettingTogglesManager.h"
 #include "tests/unit/progression/lives/ProgressionTestApp.h"
@@ -29,12 +29,12 @@ protected:
 
 TEST_F(AudioManagerTest, EffectsPlayOnlyWhileSoundIsOn) {
     audio->PlaySFX(audio->blockMatch);
-    GamePrefs::SetIsSoundEnable(false);
+    GameManager::SetIsSoundEnable(false);
     audio->PlaySFX(audio->blockMatch);
     AudioManager::Play("touch");
     EXPECT_EQ(t.Audio().SoundCount("blockMatch"), 1);
     EXPECT_EQ(t.Audio().SoundCount("touch"), 0);
-    GamePrefs::SetIsSoundEnable(true);
+    GameManager::SetIsSoundEnable(true);
     AudioManager::Play("touch");
     EXPECT_EQ(t.Audio().SoundCount("touch"), 1);
     audio->StopSFX();
@@ -43,11 +43,11 @@ TEST_F(AudioManagerTest, EffectsPlayOnlyWhileSoundIsOn) {
 
 TEST_F(AudioManagerTest, MusicStartsAtTheFirstFrameAndFollowsTheSetting) {
     EXPECT_EQ(t.Audio().currentMusic(), "background");
-    GamePrefs::SetIsMusicEnable(false);
+    GameManager::SetIsMusicEnable(false);
     EventManager::ChangeMusicSetting.Raise();
     EXPECT_FALSE(t.Audio().IsMusicPlaying());
     t.Audio().ClearRecords();
-    GamePrefs::SetIsMusicEnable(true);
+    GameManager::SetIsMusicEnable(true);
     EventManager::ChangeMusicSetting.Raise();
     EXPECT_EQ(t.Audio().records(), (std::vector<AudioRecord>{{AudioRecord::Kind::Music, "background"}}));
 }
@@ -65,7 +65,7 @@ TEST_F(AudioManagerTest, ALaterInstanceRemovesItselfWithoutTouchingTheMusic) {
 
 TEST_F(AudioManagerTest, MusicStaysOffAtStartWhenItWasSwitchedOff) {
     t.Audio().ClearRecords();
-    GamePrefs::SetIsMusicEnable(false);
+    GameManager::SetIsMusicEnable(false);
     engine::Destroy(audio->gameObject());
     t.Step();
     engine::GameObject::Create("AudioManager").AddComponent<AudioManager>();
@@ -105,7 +105,7 @@ TEST_F(SettingTogglesTest, TurningSoundOffStillClicksAndSilencesLaterEffects) {
 
     toggles.soundOn->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(t.Audio().SoundCount("touch"), 1);
-    EXPECT_FALSE(GamePrefs::IsSoundEnable());
+    EXPECT_FALSE(GameManager::IsSoundEnable());
     EXPECT_FALSE(toggles.soundOn->activeSelf());
     EXPECT_TRUE(toggles.soundOff->activeSelf());
     audio->PlaySFX(audio->blockMove);
@@ -127,13 +127,13 @@ TEST_F(SettingTogglesTest, MusicToggleStopsAndRestartsTheMusicAndEverySetAgrees)
     EXPECT_TRUE(first.musicOn->activeSelf());
 
     first.vibrateOn->GetComponent<engine::Button>()->Press();
-    EXPECT_FALSE(GamePrefs::IsVibrateEnable());
+    EXPECT_FALSE(GameManager::IsVibrateEnable());
     EXPECT_TRUE(second.vibrateOff->activeSelf());
 }
 
 TEST_F(SettingTogglesTest, ASettingWrittenElsewhereShowsWhenTheTogglesAreNextEnabled) {
     Toggles toggles = Make("Settings");
-    GamePrefs::SetIsSoundEnable(false);
+    GameManager::SetIsSoundEnable(false);
     EXPECT_TRUE(toggles.soundOn->activeSelf());
     toggles.manager->gameObject().SetActive(false);
     toggles.manager->gameObject().SetActive(true);

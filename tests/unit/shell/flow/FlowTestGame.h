@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
-#include "src/progression/save/GamePrefs.h"
 #include "src/scenes/GameScenes.h"
 #include "src/shell/pages/ContinueOnFailedPopup.h"
 #include "src/shell/pages/HomePanel.h"

@@ -80,12 +80,12 @@ protected:
 // off and heard with it on.
 TEST_F(LevelFlowTest, BoardSoundsFollowTheSoundSwitch) {
     game.StartLevel();
-    GamePrefs::SetIsSoundEnable(false);
+    GameManager::SetIsSoundEnable(false);
     game.Audio().ClearRecords();
     Move(QuietMove());
     EXPECT_TRUE(game.Sounds().empty()) << "first heard: " << game.Sounds().front();
 
-    GamePrefs::SetIsSoundEnable(true);
+    GameManager::SetIsSoundEnable(true);
     game.Audio().ClearRecords();
     Move(QuietMove());
     auto sounds = game.Sounds();
@@ -149,7 +149,7 @@ TEST_F(LevelFlowTest, ContinueOfferIsBoughtWithExactlyEnoughCoins) {
 // The whole way through the top bar: the last move runs out, the offer is bought, the bar shows
 // the moves bought and the next move counts down from them.
 TEST_F(LevelFlowTest, MovesBoughtOnTheOfferShowOnTheTopBarAndPlayGoesOn) {
-    GamePrefs::SetLevelIndex(2);  // the first level has no move limit
+    GameManager::SetLevelIndex(2);  // the first level has no move limit
     game.StartLevel();
     ASSERT_GT(GameManager::MovesGoalScore(), 0);
     LevelTopBar* bar = LevelTopBar::Instance.Get();
@@ -261,7 +261,7 @@ TEST_F(LevelFlowTest, BackKeyRulesOfTheFailureSequence) {
     BackHandler::BackEvent();  // and that one goes home
     game.StepUntil([] { return UIController::IsPageDisplayed<HomePanel>(); }, 1.0);
     EXPECT_FALSE(UIController::IsPageDisplayed<LevelPanel>());
-    EXPECT_FALSE(GamePrefs::IsLevelScreen());
+    EXPECT_FALSE(GameManager::IsLevelScreen());
 }
 
 TEST_F(LevelFlowTest, QuittingALevelCountsAsFailingIt) {
@@ -316,7 +316,7 @@ TEST_F(LevelFlowTest, PlayWithoutLivesOpensTheLivesOfferAndTakesNone) {
     UIController::GetPage<LevelPlayPopup>()->playLevel->Press();
     game.StepUntil([] { return UIController::IsPageDisplayedByClassName("NoMoreLivesPopup"); }, 1.0);
     EXPECT_FALSE(UIController::IsPageDisplayed<LevelPlayPopup>());
-    EXPECT_FALSE(GamePrefs::IsLevelScreen());
+    EXPECT_FALSE(GameManager::IsLevelScreen());
     EXPECT_EQ(LivesSystem::Lives(), 0);
 }
 
