@@ -188,6 +188,11 @@ ParseResult<Value> ParseValue(std::string_view text) {
     std::size_t first = 0;
     while (first < text.size() && IsJsonSpace(text[first])) ++first;
     if (first == text.size()) return std::optional<Value>();
+    // The parser takes a NUL byte for the end of the input and would accept whatever follows
+    // it. JSON text never holds a raw NUL (inside strings it must be escaped), so any is refused:
+    // nothing but white space may follow the value.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return Error("unexpected NUL byte at offset " + std::to_string(nul));
     if (!NestingWithinLimit(text))
         return Error("JSON nesting is deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     TreeBuilder builder;

@@ -39,7 +39,8 @@ Value* FindMemberIgnoreCase(Value& object, std::string_view name);
 constexpr std::size_t kMaxNestingDepth = 256;
 
 // Parses a document. Empty or white-space-only text and the literal null give "nothing";
-// malformed JSON, and nesting beyond kMaxNestingDepth, give an error message.
+// malformed JSON, anything but white space after the value (a NUL byte included), and nesting
+// beyond kMaxNestingDepth, give an error message. Every reader of the JSON layer parses here.
 ParseResult<Value> ParseValue(std::string_view text);
 
 }  // namespace engine::json

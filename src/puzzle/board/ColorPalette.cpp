@@ -5,6 +5,7 @@
 #include "engine/json/Json.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/ProceduralSprites.h"
+#include "src/puzzle/data/Paths.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -27,8 +28,6 @@ KELVADO_JSON_RECORD(ColorDataAsset, JSON_FIELD(blockColor), JSON_FIELD(color1), 
                     JSON_FIELD(startFrame));
 KELVADO_JSON_RECORD(ColorPaletteAsset, JSON_FIELD(paletteID), JSON_FIELD(colorDataList));
 KELVADO_JSON_RECORD(PaletteManagerAsset, JSON_FIELD(colorPalettes));
-
-constexpr std::string_view kPaletteAsset = "Data/ColorPalettes";
 
 engine::Color Darker(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
@@ -81,14 +80,15 @@ engine::Result<PaletteManager> PaletteManager::FromJson(std::string_view json) {
 PaletteManager PaletteManager::LoadDefault() {
     engine::App* app = engine::App::TryCurrent();
     engine::Resources* resources = app ? app->GetService<engine::Resources>() : nullptr;
-    std::optional<std::string> text = resources ? resources->LoadText(kPaletteAsset) : std::nullopt;
+    std::optional<std::string> text = resources ? resources->LoadText(Paths::ColorPalettes) : std::nullopt;
     std::string error = "the asset is missing";
     if (text) {
         engine::Result<PaletteManager> manager = FromJson(*text);
         if (manager) return std::move(manager).value();
         error = manager.error();
     }
-    engine::Log::Error("[GameManager]: palette asset {0} not usable ({1}); using a grey palette", kPaletteAsset, error);
+    engine::Log::Error("[GameManager]: palette asset {0} not usable ({1}); using a grey palette", Paths::ColorPalettes,
+                       error);
     PaletteManager fallback;
     ColorPalette grey;
     ColorData data;

@@ -29,8 +29,7 @@ void LevelMakerGoal::SetGoal(const AllItems& record) {
 
 void LevelMakerGoal::PopulateColorIndexWithCount(const AllItems& record) {
     ColorIndexWithCount->clear();
-    for (const auto& objective : record.levelMeta.levelConditions.totalObjectives)
-        (*ColorIndexWithCount)[objective.objective] += objective.count;
+    for (const auto& [color, count] : LevelGoals::ColorIndexWithCount(record)) (*ColorIndexWithCount)[color] = count;
     LevelManager::SetColorIndexes(ColorIndexWithCount);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/tween/Tween.h"
+#include "engine/util/Numbers.h"
 #include "src/progression/save/EventManager.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/GameManager.h"
@@ -100,7 +101,7 @@ void LevelManager::UpdateColorIndexWithCount(int colorIndex, int countToRemove) 
     if (!ColorIndexWithCount) return;
     auto it = ColorIndexWithCount->find(colorIndex);
     if (it == ColorIndexWithCount->end()) return;
-    it->second = std::max(0, it->second + countToRemove);
+    it->second = std::max(0, engine::SaturatingAdd(it->second, countToRemove));
 }
 
 std::vector<engine::Ref<BlockController>> LevelManager::BlockControllersCopy() { return GameManager::BlockControllers; }

@@ -14,6 +14,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/util/Random.h"
 #include "src/puzzle/data/JsonHelper.h"
+#include "src/puzzle/data/LevelBounds.h"
 #include "src/puzzle/data/Paths.h"
 
 namespace KelvadoPuzzle {
@@ -27,6 +28,15 @@ LevelStoreStatus Fail(LevelStoreError error, std::string message) {
 engine::Resources* ResourcesService() {
     engine::App* app = engine::App::TryCurrent();
     return app ? app->GetService<engine::Resources>() : nullptr;
+}
+
+// The colours a level may use: those of the palette the board draws with. Without a usable
+// palette asset the board draws a fallback, and any colour within the general bound is accepted.
+int PaletteColourCount() {
+    engine::Resources* resources = ResourcesService();
+    std::optional<std::string> text = resources ? resources->LoadText(Paths::ColorPalettes) : std::nullopt;
+    std::optional<int> colours = text ? PaletteColours(*text) : std::nullopt;
+    return colours && *colours > 0 ? *colours : LevelBounds::kMaxColours;
 }
 
 // The parsed level list, or why there is none.
@@ -78,12 +88,15 @@ LevelFileRead ReadLevelFile(const std::string& path) {
     try {
         if (dir == nullptr || !dir->Exists(path)) return read;
         auto parsed = engine::json::Parse<AllItems>(dir->ReadAllText(path), engine::json::Profile::Plain);
-        if (parsed && *parsed) {
-            read.state = LevelFileState::Ready;
-            read.record = std::move(**parsed);
-        } else {
+        if (!parsed || !*parsed) {
             read.state = LevelFileState::Unreadable;
             read.error = parsed ? "the file is empty" : parsed.error();
+        } else if (engine::Status bounds = CheckLevelBounds(**parsed, PaletteColourCount()); !bounds) {
+            read.state = LevelFileState::Unreadable;
+            read.error = "the level is out of bounds: " + bounds.error();
+        } else {
+            read.state = LevelFileState::Ready;
+            read.record = std::move(**parsed);
         }
     } catch (const std::exception& e) {
         read.state = LevelFileState::Unreadable;
@@ -137,6 +150,11 @@ LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const s
     if (!list.status.Ok()) return list.status;
     std::optional<AllItems> chosen = ChooseLevel(*list.records, levelIndex, engine::GameRandom());
     if (!chosen) return Fail(LevelStoreError::NoRecord, "the level list holds no level");
+    // Written, it would be refused on reading and rebuilt again at every level start.
+    if (engine::Status bounds = CheckLevelBounds(*chosen, PaletteColourCount()); !bounds) {
+        return Fail(LevelStoreError::AssetUnreadable,
+                    "level " + std::to_string(levelIndex) + " of the level list is out of bounds: " + bounds.error());
+    }
 
     engine::DataDirectory* dir = Paths::DataDirectory();
     if (dir == nullptr) return Fail(LevelStoreError::NoServices, "no data directory service is installed");

@@ -24,7 +24,7 @@ namespace KelvadoPuzzle {
 enum class LevelStoreError {
     None,
     AssetMissing,     // no "JsonFiles/AllLevels" resource
-    AssetUnreadable,  // the level list is not valid JSON for the records
+    AssetUnreadable,  // the level list is not valid JSON for the records, or the chosen one is out of bounds
     NoRecord,         // the level list holds no record at all
     WriteFailed,      // a level file could not be written
     NoServices,       // the App lacks the resources or data directory service
@@ -65,8 +65,9 @@ public:
     // failed write is logged here and reported with its reason; the caller carries on with its move.
     static engine::Status SaveUndoMovesToJson(const std::vector<Move>& tempMoves);
 
-    // The level files as they are on disk. A file that exists but cannot be read or parsed is
-    // Unreadable (with the reason), never an exception.
+    // The level files as they are on disk. A file that exists but cannot be read or parsed, or
+    // whose record breaks the level bounds (LevelBounds.h), is Unreadable (with the reason),
+    // never an exception.
     static LevelFileRead ReadCurrentLevel();
     static LevelFileRead ReadRestartLevel();
     // Copies "RestartLevel.json" unchanged into "CurrentLevel.json" (replaying a drawn level).

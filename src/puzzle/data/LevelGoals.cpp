@@ -1,26 +1,31 @@
 #include "src/puzzle/data/LevelGoals.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
+#include "engine/util/Numbers.h"
 #include "src/puzzle/rules/BlockColorRules.h"
 
 namespace KelvadoPuzzle {
 
+// Sums are taken in 64 bits and clamped to the 32-bit range: a record read from a file is
+// bounds-checked (LevelBounds.h), but a record made in code is not, and the sum of 32-bit
+// counts must not overflow.
 int LevelGoals::GetTotalBlocksCount(const AllItems& level) {
-    int total = 0;
+    std::int64_t total = 0;
     for (const auto& objective : level.levelMeta.levelConditions.totalObjectives) total += objective.count;
-    return total;
+    return engine::SaturateToInt32(total);
 }
 
 int LevelGoals::GetTotalInvisibleBlocksCount(const AllItems& level) {
-    int total = 0;
+    std::int64_t total = 0;
     for (const auto& slot : level.slots.slots) {
         for (const auto& cell : slot.gameItems) {
-            total += static_cast<int>(std::count(cell.items.begin(), cell.items.end(), kHiddenBlockMark));
+            total += std::count(cell.items.begin(), cell.items.end(), kHiddenBlockMark);
         }
     }
-    return total;
+    return engine::SaturateToInt32(total);
 }
 
 int LevelGoals::GetTotalLockBoxCount(const AllItems& level) {
@@ -29,12 +34,12 @@ int LevelGoals::GetTotalLockBoxCount(const AllItems& level) {
 }
 
 std::vector<TotalObjective> LevelGoals::ColorIndexWithCount(const AllItems& level) {
-    std::map<int, int> counts;
+    std::map<int, std::int64_t> counts;
     for (const auto& objective : level.levelMeta.levelConditions.totalObjectives) {
         counts[objective.objective] += objective.count;
     }
     std::vector<TotalObjective> result;
-    for (const auto& [color, count] : counts) result.push_back({color, count});
+    for (const auto& [color, count] : counts) result.push_back({color, engine::SaturateToInt32(count)});
     return result;
 }
 

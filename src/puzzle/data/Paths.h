@@ -1,6 +1,6 @@
 #pragma once
 // Where the level store keeps its files: three files in the persistent data directory (the
-// App's engine::DataDirectory service) and the packaged level list.
+// App's engine::DataDirectory service), the packaged level list and the palette asset.
 
 #include <string>
 #include <string_view>
@@ -17,6 +17,8 @@ struct Paths {
     static constexpr std::string_view UndoMovesFileName = "UndoMoves.json";
     // Resource name of the packaged level list.
     static constexpr std::string_view GetAllLevels = "JsonFiles/AllLevels";
+    // Resource name of the colour palettes, whose size bounds the colours a level may use.
+    static constexpr std::string_view ColorPalettes = "Data/ColorPalettes";
 
     // Full paths inside the current App's data directory. Without an App or a data directory
     // service these throw std::logic_error.

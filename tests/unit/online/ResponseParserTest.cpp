@@ -38,6 +38,8 @@ TEST_F(ResponseParserFixture, FailuresInParsingOrder) {
         {{false, 0, "", "Could not connect to server"}, "Could not connect to server"},
         {{false, 503, R"({"code":0,"data":{"token":"t"}})", ""}, "Network request failed."},
         {Ok("<html>"), "Response parse failed: "},
+        {Ok(std::string(R"({"code":0,"data":{"token":"t"}})") + std::string("\0junk", 5)), "Response parse failed: "},
+        {Ok(R"({"code":0,"data":{"token":"t"}} x)"), "Response parse failed: "},
         {Ok(R"({"code":"0"})"), "Response parse failed: member \"code\": expected a 32-bit integer but found a string"},
         {Ok(R"({"code":0,"data":{"expires_at":"soon"}})"), "Response parse failed: member \"data.expires_at\""},
         {Ok(""), "Response payload is empty."},

@@ -104,4 +104,19 @@ TEST(LevelFiles, RoundTripTheirFormats) {
     EXPECT_EQ(MilestonesPathFor("a/JsonFiles/AllLevels.json"), "a/Data/LevelMilestones.json");
 }
 
+TEST(LevelFiles, ALevelOutsideTheGamesBoundsIsRefusedByName) {
+    auto good = KelvadoLevelsTest::MakeLevel({{3, {0, 1}}, {3, {}}});
+    auto empty = good;
+    empty.levelIndex = 2;
+    empty.slots.slots.clear();
+    auto tall = good;
+    tall.levelIndex = 3;
+    tall.slots.slots[1].gameItems.assign(20000, {});
+    for (const auto& [level, reason] : {std::pair{empty, "level 2: the level has no boxes"}, {tall, "level 3: box 1"}}) {
+        auto list = ParseLevelList(LevelListText({good, level}));
+        ASSERT_FALSE(list.ok()) << reason;
+        EXPECT_NE(list.error().find(reason), std::string::npos) << list.error();
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/json/Json.h"
 #include "src/puzzle/data/JsonHelper.h"
+#include "src/puzzle/data/LevelBounds.h"
 
 namespace KelvadoLevels {
 namespace {
@@ -23,10 +24,14 @@ engine::Result<T> LoadWith(const std::string& path, Parse parse) {
     return result;
 }
 
+// Parsed by the game's JSON layer, which refuses anything after the value.
 json ParseJson(const std::string& text, std::string& error) {
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) error = "not valid JSON";
-    return document;
+    auto document = engine::json::ParseValue(text);
+    if (!document || !*document) {
+        error = "not valid JSON";
+        return json();
+    }
+    return json(**document);
 }
 
 bool ReadInt(const json& object, const char* name, int& into, std::string& error) {
@@ -73,6 +78,11 @@ engine::Result<std::vector<AllItems>> ParseLevelList(const std::string& text) {
     json document = ParseJson(text, error);
     if (!document.is_object() || !document.contains("Items") || !document["Items"].is_array()) {
         return engine::Error("expected an object with an \"Items\" array");
+    }
+    // The game refuses such a level when it reads it, so the tools do too.
+    for (const AllItems& level : **parsed) {
+        if (engine::Status bounds = KelvadoPuzzle::CheckLevelBounds(level); !bounds)
+            return engine::Error("level " + std::to_string(level.levelIndex) + ": " + bounds.error());
     }
     return std::move(**parsed);
 }

@@ -6,8 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
+#include "src/puzzle/data/LevelBounds.h"
 #include "src/puzzle/data/LevelGoals.h"
 #include "tools/levels/core/LevelFiles.h"
 #include "tools/levels/core/LevelGenerator.h"
@@ -127,17 +126,9 @@ std::optional<int> PaletteSize(const std::string& path, std::string& error) {
         error = text.error();
         return std::nullopt;
     }
-    auto document = nlohmann::json::parse(text.value(), nullptr, false);
-    if (document.is_object() && document.contains("colorPalettes") && document["colorPalettes"].is_array()) {
-        for (const auto& palette : document["colorPalettes"]) {
-            if (palette.is_object() && palette.value("paletteID", -1) == 0 && palette.contains("colorDataList") &&
-                palette["colorDataList"].is_array()) {
-                return static_cast<int>(palette["colorDataList"].size());
-            }
-        }
-    }
-    error = path + ": no palette with paletteID 0";
-    return std::nullopt;
+    std::optional<int> colours = KelvadoPuzzle::PaletteColours(text.value());
+    if (!colours) error = path + ": no palette with paletteID 0";
+    return colours;
 }
 
 int Solve(const Args& args, std::ostream& out, std::ostream& err) {

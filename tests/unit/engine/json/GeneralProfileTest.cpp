@@ -300,6 +300,22 @@ TEST(GeneralProfile, EmptyTextAndLiteralNullYieldNothingWhileMalformedTextFails)
               "'\"a\":tru}'");
 }
 
+// The value must be all there is: white space may follow it, nothing else, not even a NUL
+// byte (which the underlying parser would take for the end of the input).
+TEST(GeneralProfile, ContentAfterTheValueIsRefused) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"{}\0junk"s, "{\"a\":1}\0"s, "{} x"s, "[1] ]"s, "null\0{}"s, "\0"s}) {
+        auto result = Parse<engine::json::Value>(text, Profile::General);
+        EXPECT_FALSE(result) << engine::json::Dump(text);
+        EXPECT_FALSE(result.error().empty());
+    }
+    for (const std::string& text : {"{} \n\t\r "s, " {\"a\":\"x\\u0000y\"}\n"s}) {
+        auto result = Parse<engine::json::Value>(text, Profile::General);
+        ASSERT_TRUE(result) << engine::json::Dump(text) << ": " << result.error();
+        EXPECT_TRUE(*result);
+    }
+}
+
 TEST(GeneralProfile, DeepNestingIsRefusedWithoutRecursingIntoIt) {
     std::string deep(100000, '[');
     auto result = Parse<engine::json::Value>(deep + std::string(100000, ']'), Profile::General);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -34,6 +35,14 @@ std::vector<AllItems> Levels(int from, int to) {
 class JsonManagerTest : public testing::LevelStoreFixture {
 protected:
     void ShipLevels(int from, int to) { WriteLevelList(JsonHelper::ToJson(Levels(from, to), false)); }
+    // A palette asset whose palette 0 holds `colours` colours.
+    void WritePalette(int colours) {
+        engine::json::Value list = engine::json::Value::array();
+        for (int i = 0; i < colours; ++i) list.push_back({{"blockColor", "#112233"}});
+        engine::json::Value asset = {{"colorPalettes", {{{"paletteID", 0}, {"colorDataList", list}}}}};
+        std::filesystem::create_directories(root + "/Resources/Data");
+        std::ofstream(root + "/Resources/Data/ColorPalettes.json") << engine::json::Dump(asset);
+    }
 
     AllItems CurrentFile() {
         auto parsed = engine::json::Parse<AllItems>(DataFile("CurrentLevel.json"), engine::json::Profile::Plain);
@@ -150,6 +159,66 @@ TEST_F(JsonManagerTest, ADamagedCurrentLevelIsRebuiltFromTheLevelList) {
     ASSERT_TRUE(level.has_value());
     EXPECT_EQ(level->levelIndex, 3);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CurrentLevel.json is unreadable"));
+    EXPECT_TRUE(JsonManager::ReadCurrentLevel().Ready());
+}
+
+// A level file that parses but describes no playable level, or one too large to build in
+// reasonable time, is treated like a damaged one: rebuilt from the level list, with the reason.
+TEST_F(JsonManagerTest, ALevelFileOutsideTheBoundsIsRebuiltFromTheLevelList) {
+    ShipLevels(1, 10);
+    WritePalette(8);
+    auto with = [](auto change) {
+        AllItems level = Level(3);
+        change(level);
+        return engine::json::ToJson(level);
+    };
+    struct Case {
+        std::string text, reason;
+    } cases[] = {
+        {R"({"levelIndex":3})", "no boxes"},
+        {R"({"levelIndex":3,"slots":{"slots":[]}})", "no boxes"},
+        {with([](AllItems& l) { l.slots.slots[0].gameItems.assign(20000, GameItem{{1}}); }), "20000 cells"},
+        {with([](AllItems& l) { l.slots.slots.assign(8000, l.slots.slots[0]); }), "8000 boxes"},
+        {with([](AllItems& l) { l.slots.slots[0].gameItems[0].items = {8}; }), "colour 8"},
+        {with([](AllItems& l) { l.levelMeta.levelConditions.totalObjectives = {{1, 2147483647}, {1, 1}}; }),
+         "2147483647"},
+    };
+    for (const Case& c : cases) {
+        data->WriteAllText("CurrentLevel.json", c.text);
+        EXPECT_EQ(JsonManager::ReadCurrentLevel().state, LevelFileState::Unreadable) << c.reason;
+        engine::LogCapture log;
+        std::optional<AllItems> level = JsonManager::LoadCurrentLevel(3);
+        ASSERT_TRUE(level.has_value()) << c.reason;
+        EXPECT_EQ(engine::json::ToJson(*level), engine::json::ToJson(Level(3))) << c.reason;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.reason)) << c.reason;
+        EXPECT_EQ(DataFile("CurrentLevel.json"), engine::json::ToJson(Level(3)));
+    }
+}
+
+// An authored record outside the bounds is never written, so a level start cannot loop on it.
+TEST_F(JsonManagerTest, ALevelListRecordOutsideTheBoundsIsNotWritten) {
+    std::vector<AllItems> levels = Levels(1, 3);
+    levels[1].slots.slots.clear();
+    WriteLevelList(JsonHelper::ToJson(levels, false));
+    engine::LogCapture log;
+    int completions = 0;
+    LevelStoreStatus status = JsonManager::FromResourceToCurrentLevel(2, [&] { ++completions; });
+    EXPECT_EQ(status.error, LevelStoreError::AssetUnreadable);
+    EXPECT_NE(status.message.find("level 2"), std::string::npos) << status.message;
+    EXPECT_NE(status.message.find("no boxes"), std::string::npos) << status.message;
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(data->Exists("CurrentLevel.json"));
+    EXPECT_FALSE(JsonManager::LoadCurrentLevel(2).has_value());
+    EXPECT_TRUE(JsonManager::LoadCurrentLevel(3).has_value());
+}
+
+TEST_F(JsonManagerTest, ALevelFileWithContentAfterTheRecordIsUnreadable) {
+    std::string record = engine::json::ToJson(Level(3));
+    for (const std::string& text : {record + std::string("\0junk", 5), record + " x"}) {
+        data->WriteAllText("CurrentLevel.json", text);
+        EXPECT_EQ(JsonManager::ReadCurrentLevel().state, LevelFileState::Unreadable) << engine::json::Dump(text);
+    }
+    data->WriteAllText("CurrentLevel.json", record + "\n");
     EXPECT_TRUE(JsonManager::ReadCurrentLevel().Ready());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/json/Json.h"
 #include "src/puzzle/data/JsonHelper.h"
 #include "src/puzzle/data/LevelGoals.h"
@@ -104,6 +106,30 @@ TEST(LevelGoalsTest, GoalsComeFromObjectivesMarksAndLockedSlots) {
     EXPECT_EQ(board.counters.blockScore, 12);
     EXPECT_EQ(board.counters.invisibleScore, 3);
     EXPECT_EQ(board.counters.lockScore, 1);
+}
+
+// Records are bounds-checked when read from a file, but the sums must stay defined for any
+// record: they saturate at the ends of the 32-bit range.
+TEST(LevelGoalsTest, GoalSumsSaturateInsteadOfOverflowing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        std::vector<TotalObjective> objectives;
+        int total;
+        std::vector<TotalObjective> perColour;
+    } cases[] = {
+        {{{1, kMax}, {1, 1}}, kMax, {{1, kMax}}},
+        {{{1, kMax}, {2, kMax}, {1, kMax}}, kMax, {{1, kMax}, {2, kMax}}},
+        {{{0, kMin}, {0, -1}}, kMin, {{0, kMin}}},
+        {{{3, kMax}, {3, kMin}, {3, 5}}, 4, {{3, 4}}},
+    };
+    for (const Case& c : cases) {
+        AllItems level;
+        level.levelMeta.levelConditions.totalObjectives = c.objectives;
+        EXPECT_EQ(LevelGoals::GetTotalBlocksCount(level), c.total);
+        EXPECT_EQ(LevelGoals::ColorIndexWithCount(level), c.perColour);
+        EXPECT_EQ(LevelGoals::Counters(level).blockGoalScore, c.total);
+    }
 }
 
 TEST(LevelGoalsTest, AMoveSnapshotsBothBoxes) {

@@ -15,6 +15,7 @@
 #include "engine/json/Value.h"
 #include "engine/platform/Resources.h"
 #include "src/puzzle/data/JsonHelper.h"
+#include "src/puzzle/data/LevelBounds.h"
 #include "src/puzzle/data/LevelGoals.h"
 #include "src/puzzle/data/Paths.h"
 
@@ -143,6 +144,16 @@ TEST(ShippedLevelsTest, TheSearchFindsOnlyWinsWithinTheBudget) {
 TEST(ShippedLevelsTest, LevelsAreNumberedOneToNWithoutGaps) {
     ASSERT_GE(Levels().size(), 12u);
     for (std::size_t i = 0; i < Levels().size(); ++i) EXPECT_EQ(Levels()[i].levelIndex, static_cast<int>(i + 1));
+}
+
+// The game reads its level files with these bounds: a shipped level outside them could never
+// be played.
+TEST(ShippedLevelsTest, EveryLevelKeepsTheBoundsOfTheLevelFiles) {
+    ASSERT_FALSE(Levels().empty());
+    for (const AllItems& level : Levels()) {
+        engine::Status bounds = CheckLevelBounds(level, PaletteColours());
+        EXPECT_TRUE(bounds) << "level " << level.levelIndex << ": " << bounds.error();
+    }
 }
 
 TEST(ShippedLevelsTest, CellsAndObjectivesAgree) {
