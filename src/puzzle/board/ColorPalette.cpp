@@ -87,8 +87,8 @@ PaletteManager PaletteManager::LoadDefault() {
         if (manager) return std::move(manager).value();
         error = manager.error();
     }
-    engine::Log::Error("[GameManager]: palette asset {0} not usable ({1}); using a grey palette", Paths::ColorPalettes,
-                       error);
+    engine::Log::Error("[GameManager]: palette asset {0} not usable ({1}); using a grey palette",
+                       Paths::ColorPalettes, error);
     PaletteManager fallback;
     ColorPalette grey;
     ColorData data;

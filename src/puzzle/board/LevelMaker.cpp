@@ -29,7 +29,8 @@ void LevelMakerGoal::SetGoal(const AllItems& record) {
 
 void LevelMakerGoal::PopulateColorIndexWithCount(const AllItems& record) {
     ColorIndexWithCount->clear();
-    for (const auto& [color, count] : LevelGoals::ColorIndexWithCount(record)) (*ColorIndexWithCount)[color] = count;
+    for (const auto& [color, count] : LevelGoals::ColorIndexWithCount(record))
+        (*ColorIndexWithCount)[color] = count;
     LevelManager::SetColorIndexes(ColorIndexWithCount);
 }
 

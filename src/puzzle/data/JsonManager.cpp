@@ -152,8 +152,9 @@ LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const s
     if (!chosen) return Fail(LevelStoreError::NoRecord, "the level list holds no level");
     // Written, it would be refused on reading and rebuilt again at every level start.
     if (engine::Status bounds = CheckLevelBounds(*chosen, PaletteColourCount()); !bounds) {
-        return Fail(LevelStoreError::AssetUnreadable,
-                    "level " + std::to_string(levelIndex) + " of the level list is out of bounds: " + bounds.error());
+        return Fail(
+            LevelStoreError::AssetUnreadable,
+            "level " + std::to_string(levelIndex) + " of the level list is out of bounds: " + bounds.error());
     }
 
     engine::DataDirectory* dir = Paths::DataDirectory();

@@ -16,12 +16,12 @@
 namespace KelvadoPuzzle {
 
 struct LevelBounds {
-    static constexpr int kMaxBoxes = 64;            // slots of a level; a level needs at least one
-    static constexpr int kMaxBoxCells = 64;         // cells of a box (its block limit) and its drawn size
-    static constexpr int kMaxCellEntries = 8;       // entries of one cell's items list
-    static constexpr int kMaxObjectives = 64;       // entries of the level's or a box's objective list
+    static constexpr int kMaxBoxes = 64;              // slots of a level; a level needs at least one
+    static constexpr int kMaxBoxCells = 64;           // cells of a box (its block limit) and its drawn size
+    static constexpr int kMaxCellEntries = 8;         // entries of one cell's items list
+    static constexpr int kMaxObjectives = 64;         // entries of the level's or a box's objective list
     static constexpr int kMaxObjectiveCount = 10000;  // blocks one objective asks for
-    static constexpr int kMaxUndoMoves = 64;        // moves of a level's undo seed
+    static constexpr int kMaxUndoMoves = 64;          // moves of a level's undo seed
     // Colour indices when the palette is not known (no palette asset): the palette's size
     // otherwise. A cell's colour -1 means "no block".
     static constexpr int kMaxColours = 64;

@@ -112,7 +112,8 @@ TEST(LevelFiles, ALevelOutsideTheGamesBoundsIsRefusedByName) {
     auto tall = good;
     tall.levelIndex = 3;
     tall.slots.slots[1].gameItems.assign(20000, {});
-    for (const auto& [level, reason] : {std::pair{empty, "level 2: the level has no boxes"}, {tall, "level 3: box 1"}}) {
+    for (const auto& [level, reason] :
+         {std::pair{empty, "level 2: the level has no boxes"}, {tall, "level 3: box 1"}}) {
         auto list = ParseLevelList(LevelListText({good, level}));
         ASSERT_FALSE(list.ok()) << reason;
         EXPECT_NE(list.error().find(reason), std::string::npos) << list.error();

@@ -178,9 +178,11 @@ TEST_F(JsonManagerTest, ALevelFileOutsideTheBoundsIsRebuiltFromTheLevelList) {
         {R"({"levelIndex":3})", "no boxes"},
         {R"({"levelIndex":3,"slots":{"slots":[]}})", "no boxes"},
         {with([](AllItems& l) { l.slots.slots[0].gameItems.assign(20000, GameItem{{1}}); }), "20000 cells"},
-        {with([](AllItems& l) { l.slots.slots.assign(8000, l.slots.slots[0]); }), "8000 boxes"},
+        {with([](AllItems& l) { l.slots.slots.assign(100, l.slots.slots[0]); }), "100 boxes"},
         {with([](AllItems& l) { l.slots.slots[0].gameItems[0].items = {8}; }), "colour 8"},
-        {with([](AllItems& l) { l.levelMeta.levelConditions.totalObjectives = {{1, 2147483647}, {1, 1}}; }),
+        {with([](AllItems& l) {
+             l.levelMeta.levelConditions.totalObjectives = {{1, 2147483647}, {1, 1}};
+         }),
          "2147483647"},
     };
     for (const Case& c : cases) {
@@ -216,7 +218,8 @@ TEST_F(JsonManagerTest, ALevelFileWithContentAfterTheRecordIsUnreadable) {
     std::string record = engine::json::ToJson(Level(3));
     for (const std::string& text : {record + std::string("\0junk", 5), record + " x"}) {
         data->WriteAllText("CurrentLevel.json", text);
-        EXPECT_EQ(JsonManager::ReadCurrentLevel().state, LevelFileState::Unreadable) << engine::json::Dump(text);
+        EXPECT_EQ(JsonManager::ReadCurrentLevel().state, LevelFileState::Unreadable)
+            << engine::json::Dump(text);
     }
     data->WriteAllText("CurrentLevel.json", record + "\n");
     EXPECT_TRUE(JsonManager::ReadCurrentLevel().Ready());

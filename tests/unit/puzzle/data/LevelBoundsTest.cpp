@@ -41,7 +41,8 @@ TEST(LevelBoundsTest, LevelsAtTheLimitsPass) {
         box.slotObjectives.assign(LevelBounds::kMaxObjectives, {7, LevelBounds::kMaxObjectiveCount});
         l.slots.slots.assign(LevelBounds::kMaxBoxes, box);
         l.levelMeta.levelConditions.totalObjectives.assign(LevelBounds::kMaxObjectives, {0, 0});
-        l.undoMoves.assign(LevelBounds::kMaxUndoMoves, Move{{0, {}, 0}, {64, std::vector<int>(64, 1), 1}, 64, 0});
+        l.undoMoves.assign(LevelBounds::kMaxUndoMoves,
+                           Move{{0, {}, 0}, {64, std::vector<int>(64, 1), 1}, 64, 0});
     });
     engine::Status bounds = CheckLevelBounds(largest, kPalette);
     EXPECT_TRUE(bounds) << bounds.error();
@@ -55,18 +56,25 @@ TEST(LevelBoundsTest, TheFirstMemberOutOfBoundsIsNamed) {
         std::string error;
     } cases[] = {
         {[](AllItems& l) { l.slots.slots.clear(); }, "the level has no boxes"},
-        {[](AllItems& l) { l.slots.slots.resize(65, l.slots.slots[0]); }, "the level has 65 boxes (at most 64)"},
-        {[](AllItems& l) { l.slots.slots[1].gameItems.resize(20000); }, "box 1 holds 20000 cells (at most 64)"},
+        {[](AllItems& l) { l.slots.slots.resize(65, l.slots.slots[0]); },
+         "the level has 65 boxes (at most 64)"},
+        {[](AllItems& l) { l.slots.slots[1].gameItems.resize(20000); },
+         "box 1 holds 20000 cells (at most 64)"},
         {[](AllItems& l) { l.slots.slots[0].size = 200000; }, "box 0: size 200000 is outside 0..64"},
         {[](AllItems& l) { l.slots.slots[0].size = -1; }, "box 0: size -1 is outside 0..64"},
-        {[](AllItems& l) { l.slots.slots[0].gameItems[2].items.resize(9, 0); }, "box 0, cell 2 has 9 entries (at most 8)"},
+        {[](AllItems& l) { l.slots.slots[0].gameItems[2].items.resize(9, 0); },
+         "box 0, cell 2 has 9 entries (at most 8)"},
         {[](AllItems& l) { l.slots.slots[0].gameItems[1].items = {8}; },
          "box 0, cell 1: colour 8 is outside the palette of 8 colours"},
         {[](AllItems& l) { l.slots.slots[1].gameItems[0].items = {kHiddenBlockMark}; },
          "box 1, cell 0: colour -2 is outside the palette of 8 colours"},
-        {[](AllItems& l) { l.levelMeta.levelConditions.totalObjectives[1] = {1, 2147483647}; },
+        {[](AllItems& l) {
+             l.levelMeta.levelConditions.totalObjectives[1] = {1, 2147483647};
+         },
          "the level, objective 1: count 2147483647 is outside 0..10000"},
-        {[](AllItems& l) { l.levelMeta.levelConditions.totalObjectives[0] = {0, -3}; },
+        {[](AllItems& l) {
+             l.levelMeta.levelConditions.totalObjectives[0] = {0, -3};
+         },
          "the level, objective 0: count -3 is outside 0..10000"},
         {[](AllItems& l) { l.levelMeta.levelConditions.totalObjectives[0].objective = 12; },
          "the level, objective 0: colour 12 is outside the palette of 8 colours"},
