@@ -291,10 +291,19 @@ json DumpState(engine::App& app) {
     return state;
 }
 
+// The dump copies text from outside the program (file contents quoted in log lines, paths,
+// stored preferences) that need not be UTF-8: invalid bytes are written as U+FFFD. Whatever
+// goes wrong, the dump fails alone and the game runs on.
 engine::Status WriteStateDump(engine::App& app, const std::string& path) {
+    std::string text;
+    try {
+        text = DumpState(app).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    } catch (const std::exception& e) {
+        return engine::Error(std::string("cannot build the dump: ") + e.what());
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return engine::Error("cannot open the file for writing");
-    out << DumpState(app).dump(2) << "\n";
+    out << text;
     out.close();
     return out ? engine::Ok() : engine::Error("write failed");
 }

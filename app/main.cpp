@@ -24,6 +24,7 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/CanvasDrawing.h"
 #include "engine/ui/demo/UiDemoScene.h"
+#include "src/online/LogRedaction.h"
 #include "src/scenes/GameScenes.h"
 #include "src/shell/startup/QuitFrames.h"
 
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
         engine::PlatformSetup setup;
         setup.dataDir = options.dataDir;
         setup.seed = options.seed;
+        // The log file goes with a player's problem report: the online layer's masking applies.
+        setup.logRedactor = std::make_shared<Kelvado::OnlineSdk::LogLineRedactor>();
         engine::InstallPlatformServices(app, setup);
     } catch (const engine::IoError& e) {
         std::fprintf(stderr, "kelvado-puzzle: cannot use the data directory: %s\n", e.what());

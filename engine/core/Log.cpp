@@ -63,19 +63,44 @@ void Log::SetStderrEnabled(bool enabled) {
     state.stderrEnabled = enabled;
 }
 
-FileLogSink::FileLogSink(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) _file = ::fdopen(fd, "a");
+FileLogSink::FileLogSink(std::string path, FileLogOptions options) : _path(std::move(path)), _options(std::move(options)) {
+    Open();
 }
 
 FileLogSink::~FileLogSink() {
     if (_file) std::fclose(_file);
 }
 
+void FileLogSink::Open() {
+    int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    _size = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    _file = ::fdopen(fd, "a");
+    if (!_file) ::close(fd);
+}
+
+// The sink cannot log its own failures (it runs inside the log); a file that cannot be reopened
+// leaves the sink closed and the lines on stderr.
+void FileLogSink::Rotate() {
+    std::fclose(_file);
+    _file = nullptr;
+    const std::string previous = _path + ".1";
+    if (::rename(_path.c_str(), previous.c_str()) != 0) ::unlink(_path.c_str());
+    Open();
+}
+
 void FileLogSink::Write(const LogLine& line) {
     if (!_file) return;
-    std::fprintf(_file, "[%s] %s\n", ToString(line.level), line.message.c_str());
+    const std::string message = _options.redactor ? _options.redactor->Redact(line.message) : line.message;
+    const std::string text = std::string("[") + ToString(line.level) + "] " + message + "\n";
+    if (_size > 0 && _size + text.size() > _options.maxBytes) {
+        Rotate();
+        if (!_file) return;
+    }
+    std::fwrite(text.data(), 1, text.size(), _file);
     std::fflush(_file);
+    _size += text.size();
 }
 
 struct LogCapture::Sink : ILogSink {

@@ -3,6 +3,8 @@
 // written to every attached sink (stderr, a log file, a capture in tests). Thread-safe; lines
 // reach the sinks in the order they were logged.
 
+#include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,16 +57,40 @@ public:
     static void SetStderrEnabled(bool enabled);
 };
 
+// Rewrites a line before a sink stores it, so that what outlives the run (the log file) holds
+// no credential. The game supplies the rules; the engine knows none.
+class ILogRedactor {
+public:
+    virtual ~ILogRedactor() = default;
+    virtual std::string Redact(std::string_view message) const = 0;
+};
+
+struct FileLogOptions {
+    // A line that would take the file past this size first moves it to "<path>.1" (replacing
+    // the one there) and starts the file afresh, so at most two files of about this size exist.
+    std::size_t maxBytes = 1024 * 1024;
+    std::shared_ptr<const ILogRedactor> redactor;  // none: lines are stored as logged
+};
+
 // Appends every line to a file (created with owner-only permissions), flushed per line.
 class FileLogSink : public ILogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    explicit FileLogSink(std::string path, FileLogOptions options = {});
     ~FileLogSink() override;
+    FileLogSink(const FileLogSink&) = delete;
+    FileLogSink& operator=(const FileLogSink&) = delete;
+
     void Write(const LogLine& line) override;
     bool IsOpen() const { return _file != nullptr; }
 
 private:
+    void Open();
+    void Rotate();
+
+    std::string _path;
+    FileLogOptions _options;
     std::FILE* _file = nullptr;
+    std::size_t _size = 0;  // bytes in the current file
 };
 
 // Collects lines while it lives; tests assert on them.

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -74,11 +77,26 @@ void SyncDirectory(const std::string& dir) {
     if (rc != 0) throw IoError::FromErrno("Cannot sync directory", dir, err);
 }
 
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;  // the XXXXXX mkstemp fills in
+// A write holds its temporary file for milliseconds; one this old belongs to no running write.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
+
+// "<name>.tmp-" and six letters or digits, as ReplaceFileAtomically's mkstemp pattern makes.
+bool IsTemporaryFileName(std::string_view name) {
+    if (name.size() <= kTempInfix.size() + kTempSuffixLength) return false;
+    const std::size_t infixAt = name.size() - kTempSuffixLength - kTempInfix.size();
+    if (name.substr(infixAt, kTempInfix.size()) != kTempInfix) return false;
+    for (char c : name.substr(infixAt + kTempInfix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 // Temp file, write, fsync, rename over the target, fsync the folder: a crash at any point leaves
 // either the complete old file or the complete new one.
 void ReplaceFileAtomically(const std::string& path, std::string_view text) {
     const std::string dir = ParentOf(path);
-    std::string tempPath = path + ".tmp-XXXXXX";
+    std::string tempPath = path + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X');
     int fd = ::mkstemp(tempPath.data());
     if (fd < 0) throw IoError::FromErrno("Cannot create temporary file for", path, errno);
     try {
@@ -174,6 +192,23 @@ bool DataDirectory::DeleteIfExists(std::string_view path) const {
     if (::unlink(full.c_str()) == 0) return true;
     if (errno == ENOENT) return false;
     throw IoError::FromErrno("Cannot delete", full, errno);
+}
+
+int DataDirectory::RemoveStaleTemporaryFiles() const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto staleBefore = fs::file_time_type::clock::now() - kStaleTemporaryAge;
+    int removed = 0;
+    for (fs::recursive_directory_iterator it(_root, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        if (!IsTemporaryFileName(it->path().filename().native())) continue;
+        std::error_code fileError;
+        if (it->is_symlink(fileError) || !it->is_regular_file(fileError)) continue;
+        const auto modified = it->last_write_time(fileError);
+        if (fileError || modified > staleBefore) continue;
+        if (fs::remove(it->path(), fileError)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

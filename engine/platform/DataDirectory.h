@@ -43,6 +43,13 @@ public:
     // Returns whether a file was removed. A missing file is not an error; other failures throw.
     bool DeleteIfExists(std::string_view path) const;
 
+    // Removes the temporary files of whole-file writes that never finished (the process was
+    // killed between creating and renaming one): files anywhere in the directory named
+    // "<name>.tmp-XXXXXX" as WriteAllText creates them, untouched for a minute or more, so a
+    // write in progress is never disturbed. Nothing else is removed; failures are skipped.
+    // Returns how many were removed.
+    int RemoveStaleTemporaryFiles() const;
+
 private:
     std::string Resolve(std::string_view path) const;
 

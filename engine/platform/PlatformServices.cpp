@@ -13,10 +13,17 @@
 namespace engine {
 namespace {
 
-// Detaches the log file from the process log when the app's services go.
-struct LogFileService {
-    std::shared_ptr<FileLogSink> sink;
-    ~LogFileService() { Log::RemoveSink(sink); }
+// Attaches the log file to the process log for as long as the app's services live. Not
+// copyable: a copy going away would detach the file while the service still holds it.
+class LogFileService {
+public:
+    explicit LogFileService(std::shared_ptr<FileLogSink> sink) : _sink(std::move(sink)) { Log::AddSink(_sink); }
+    ~LogFileService() { Log::RemoveSink(_sink); }
+    LogFileService(const LogFileService&) = delete;
+    LogFileService& operator=(const LogFileService&) = delete;
+
+private:
+    std::shared_ptr<FileLogSink> _sink;
 };
 
 // The seed of an app's random source when nothing installed one.
@@ -29,12 +36,15 @@ void InstallPlatformServices(App& app, const PlatformSetup& setup) {
     app.SetService(dataDir);
 
     if (setup.logToFile) {
-        auto sink = std::make_shared<FileLogSink>(dataDir->Join("kelvado-puzzle.log"));
-        if (sink->IsOpen()) {
-            Log::AddSink(sink);
-            app.SetService(std::make_shared<LogFileService>(LogFileService{sink}));
-        }
+        FileLogOptions options;
+        options.maxBytes = setup.logFileMaxBytes;
+        options.redactor = setup.logRedactor;
+        auto sink = std::make_shared<FileLogSink>(dataDir->Join("kelvado-puzzle.log"), std::move(options));
+        if (sink->IsOpen()) app.SetService(std::make_shared<LogFileService>(std::move(sink)));
+        else Log::Warning("The log file in '{0}' cannot be opened; lines go to stderr only.", dataDir->Root());
     }
+    if (int removed = dataDir->RemoveStaleTemporaryFiles(); removed > 0)
+        Log::Info("Removed {0} temporary file(s) left by interrupted writes.", removed);
 
     // The clock is read only while the store opens, so the app outlives its use.
     auto appClock = [&app] { return app.wallClock().UnixSecondsNow(); };

@@ -3,13 +3,16 @@
 // on pause and quit), packaged resources, the application facilities, web requests (polled every
 // frame) and the seedable random source. Game code reaches them through App::GetService<T>().
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
 
 class App;
+class ILogRedactor;
 class Random;
 
 struct PlatformSetup {
@@ -18,9 +21,12 @@ struct PlatformSetup {
     std::string resourcesRoot;      // empty: Resources::DefaultRoot()
     std::optional<std::uint64_t> seed;
     bool logToFile = true;          // append the engine log to <data dir>/kelvado-puzzle.log
+    std::size_t logFileMaxBytes = 1024 * 1024;  // then it moves to kelvado-puzzle.log.1
+    std::shared_ptr<const ILogRedactor> logRedactor;  // applied to every line the file gets
 };
 
-// Throws IoError when the data directory cannot be created.
+// Removes the temporary files that writes cut short left in the data directory. Throws IoError
+// when the data directory cannot be created.
 void InstallPlatformServices(App& app, const PlatformSetup& setup);
 
 // The current app's seedable random source, so that game choices replay with --seed. An app

@@ -1,7 +1,9 @@
 #include "engine/platform/Prefs.h"
 
 #include <cassert>
+#include <type_traits>
 
+#include "engine/core/Log.h"
 #include "engine/platform/MemoryPrefsBackend.h"
 #include "engine/platform/SqlitePrefsBackend.h"
 
@@ -24,26 +26,47 @@ Prefs Prefs::OpenFile(const std::string& path, std::function<std::int64_t()> uni
     return Prefs(SqlitePrefsBackend::Open(path, std::move(options)));
 }
 
-std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) const {
+namespace {
+
+template <class T>
+const char* TypeName() {
+    if constexpr (std::is_same_v<T, std::int32_t>) return "an integer";
+    else if constexpr (std::is_same_v<T, float>) return "a float";
+    else return "a text";
+}
+
+const char* TypeNameOf(const PrefValue& value) {
+    return std::visit([](const auto& v) { return TypeName<std::decay_t<decltype(v)>>(); }, value);
+}
+
+}  // namespace
+
+template <class T>
+const T* Prefs::Find(std::string_view key) const {
     auto it = _values.find(key);
-    if (it == _values.end()) return defaultValue;
-    const auto* value = std::get_if<std::int32_t>(&it->second.value);
+    if (it == _values.end()) return nullptr;
+    if (const T* value = std::get_if<T>(&it->second.value)) return value;
+    // The stored value itself is not logged: text preferences may hold credentials.
+    if (_mistypedKeysReported.emplace(key).second) {
+        Log::Warning("Preference '{0}' holds {1}, not {2}: its default is used and the stored value kept.", key,
+                     TypeNameOf(it->second.value), TypeName<T>());
+    }
+    return nullptr;
+}
+
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto* value = Find<std::int32_t>(key);
     return value ? *value : defaultValue;
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return defaultValue;
-    const auto* value = std::get_if<float>(&it->second.value);
+    const auto* value = Find<float>(key);
     return value ? *value : defaultValue;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto it = _values.find(key);
-    if (it != _values.end()) {
-        if (const auto* value = std::get_if<std::string>(&it->second.value)) return *value;
-    }
-    return std::string(defaultValue);
+    const auto* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
 }
 
 void Prefs::SetInt(std::string_view key, std::int32_t value) { Put(key, value); }

@@ -60,7 +60,9 @@ public:
     // names a file set aside (empty: the machine's clock).
     static Prefs OpenFile(const std::string& path, std::function<std::int64_t()> unixSecondsNow = {});
 
-    // A missing key, or a key holding another type, yields the default; nothing is written.
+    // A missing key, or a key holding another type, yields the default; nothing is written, so
+    // the stored value survives the next Save. A key read as another type than it holds logs a
+    // warning naming it, once per key for the life of the store.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -91,12 +93,17 @@ private:
     };
 
     void Put(std::string_view key, PrefValue value);
+    // The value of `key` when it holds a T; else nullptr, with the warning for another type.
+    template <class T>
+    const T* Find(std::string_view key) const;
+
 
     std::unique_ptr<IPrefsBackend> _backend;
     std::map<std::string, Slot, std::less<>> _values;
     std::set<std::string, std::less<>> _deletedKeys;  // stored keys deleted since the last Save
     bool _anyDirty = false;
     bool _clearPending = false;
+    mutable std::set<std::string, std::less<>> _mistypedKeysReported;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/util/OrderedMap.h"
 
 namespace Kelvado::OnlineSdk {
@@ -31,6 +32,17 @@ public:
     static std::string SanitizeJson(std::string_view raw);
     // Replaces the values after credential names ("token": "...", nonce=...) in free text.
     static std::string RedactKeyValues(std::string_view text);
+    // A whole log line as the log file stores it: credential values after their names (left as
+    // they are when already masked, and a numeric `code`), the token after "Bearer" and anything
+    // shaped like a JSON web token become "<redacted>". Lines the API layer formed, already
+    // masked, pass unchanged.
+    static std::string RedactLogLine(std::string_view line);
+};
+
+// The log file's redactor: RedactLogLine for every line. The game installs it at start-up.
+class LogLineRedactor : public engine::ILogRedactor {
+public:
+    std::string Redact(std::string_view message) const override { return LogRedaction::RedactLogLine(message); }
 };
 
 }  // namespace Kelvado::OnlineSdk

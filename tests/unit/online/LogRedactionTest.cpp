@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+
+#include <stdlib.h>
 
 #include "engine/json/Value.h"
 #include "src/online/LogRedaction.h"
@@ -111,6 +117,53 @@ TEST(LogRedaction, KeyValueRedactionCoversEveryCredentialName) {
     EXPECT_EQ(LogRedaction::RedactKeyValues(R"(id_token='a b' Token: x, code=ABC; NONCE="q\"r" other=1)"),
               R"(id_token=<redacted> Token: <redacted>, code=<redacted>; NONCE=<redacted> other=1)");
     EXPECT_EQ(LogRedaction::RedactKeyValues("mytoken=1 token_type=2 tokens"), "mytoken=1 token_type=2 tokens");
+}
+
+// The log file's rules: a credential that reached a line in clear is replaced; a line the API
+// layer already masked, or one without credentials, is stored exactly as stderr shows it.
+TEST(LogRedaction, LogLinesLoseEveryCredentialShownInClear) {
+    const std::string jwt = "eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2lnbmF0dXJl";
+    struct Case {
+        std::string line, expected;
+    } cases[] = {
+        {"Authorization: Bearer abc.DEF-123_~+/=", "Authorization: Bearer <redacted>"},
+        {"headers {authorization=bearer  tok3n-12, X-Id=1}", "headers {authorization=bearer  <redacted>, X-Id=1}"},
+        {R"(login body {"id_token":")" + jwt + R"(","x":1})", R"(login body {"id_token":<redacted>,"x":1})"},
+        {"id_token=" + jwt + "&state=1", "id_token=<redacted>&state=1"},
+        {"Google sign-in gave " + jwt + ".", "Google sign-in gave <redacted>."},
+        {"nonce: q9q9q9 code=ABCD-1234 code=200", "nonce: <redacted> code=<redacted> code=200"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LogRedaction::RedactLogLine(c.line), c.expected) << c.line;
+
+    const std::string unchanged[] = {
+        "Request POST /v1/login headers={Authorization=Bearer <redacted>, X-Sign=abcdef...(64)} body=" +
+            LogRedaction::SanitizeJson(R"({"id_token":")" + jwt + R"(","nonce":"n0nce-value-long","code":"GIFT"})"),
+        LogRedaction::SanitizeJson(R"({"token":"short"})"),
+        "Level 12 loaded: 5 boxes, bearer of good news, tokens=3, eyJ alone, code=1003",
+        "CurrentLevel.json is unreadable: parse error at byte 7",
+    };
+    for (const std::string& line : unchanged) EXPECT_EQ(LogRedaction::RedactLogLine(line), line);
+}
+
+// What the game's log file finally holds, through the sink the platform services install.
+TEST(LogRedaction, TheLogFileGetsNoTokenInClear) {
+    char pattern[] = "/tmp/kelvado-logfile-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/kelvado-puzzle.log";
+    {
+        engine::FileLogOptions options;
+        options.redactor = std::make_shared<Kelvado::OnlineSdk::LogLineRedactor>();
+        auto sink = std::make_shared<engine::FileLogSink>(path, options);
+        engine::Log::AddSink(sink);
+        engine::Log::Warning("retrying with Authorization: Bearer sk_live_0123456789");
+        engine::Log::Info(R"(sign-in payload {"id_token":"eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln"})");
+        engine::Log::RemoveSink(sink);
+    }
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(text, "[Warning] retrying with Authorization: Bearer <redacted>\n"
+                    "[Info] sign-in payload {\"id_token\":<redacted>}\n");
 }
 
 // The log sanitizer decides on its own what is JSON; it must agree with the JSON reader.

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -100,6 +102,36 @@ TEST_F(DataDirectoryTest, WriteReplacesTheFileAndLeavesNoTemporaryFiles) {
     struct stat st {};
     ASSERT_EQ(::stat(data.Join("UndoMoves.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A kill between creating a write's temporary file and renaming it leaves the file behind.
+TEST_F(DataDirectoryTest, StaleTemporaryFilesOfInterruptedWritesAreRemovedAndNothingElse) {
+    namespace fs = std::filesystem;
+    const auto write = [&](const std::string& name, std::chrono::minutes age) {
+        fs::create_directories(fs::path(data.Join(name)).parent_path());
+        std::ofstream(data.Join(name)) << "x";
+        fs::last_write_time(data.Join(name), fs::file_time_type::clock::now() - age);
+    };
+    const std::chrono::minutes old(10), fresh(0);
+    write("UndoMoves.json.tmp-a1B2c3", old);
+    write("CurrentLevel.json.tmp-XXXXXX", old);
+    write("saves/a.json.tmp-Q9w8E7", old);
+    const std::vector<std::string> kept = {
+        "RestartLevel.json.tmp-zzzzzz",  // a write may be in progress
+        "UndoMoves.json",     "notes.tmp-abc",     "a.json.tmp-abc-de", "a.json.tmp-abcdefg",
+        ".tmp-abcdef",        "a.json.tmp-ab.def", "prefs.sqlite",      "saves/b.json",
+    };
+    for (const std::string& name : kept) write(name, name.starts_with("RestartLevel") ? fresh : old);
+    fs::create_directory(data.Join("dir.json.tmp-AAAAAA"));
+    fs::last_write_time(data.Join("dir.json.tmp-AAAAAA"), fs::file_time_type::clock::now() - old);
+
+    EXPECT_EQ(data.RemoveStaleTemporaryFiles(), 3);
+    EXPECT_FALSE(fs::exists(data.Join("UndoMoves.json.tmp-a1B2c3")));
+    EXPECT_FALSE(fs::exists(data.Join("CurrentLevel.json.tmp-XXXXXX")));
+    EXPECT_FALSE(fs::exists(data.Join("saves/a.json.tmp-Q9w8E7")));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(data.Join(name))) << name;
+    EXPECT_TRUE(fs::is_directory(data.Join("dir.json.tmp-AAAAAA")));
+    EXPECT_EQ(data.RemoveStaleTemporaryFiles(), 0);
 }
 
 TEST_F(DataDirectoryTest, AFailedWriteThrowsAndKeepsTheOldFile) {

@@ -44,6 +44,30 @@ TEST_F(PrefsTest, ReadingAKeyAsAnotherTypeYieldsTheDefault) {
     EXPECT_TRUE(prefs.HasKey("FirstTime"));
 }
 
+// A value of another type than its reader expects (a damaged or foreign store) is reported by
+// key, once, and survives the next Save: the player's progress is not silently replaced.
+TEST_F(PrefsTest, AMistypedStoredValueWarnsOnceByNameAndIsKept) {
+    const PrefValue stored[] = {std::string("abc"), 3.5f};
+    for (const PrefValue& value : stored) {
+        storage->entries = {{"LevelIndex", value}, {"GoldCoin", std::int32_t{5}}};
+        Prefs opened = Reopen();
+        LogCapture log;
+        EXPECT_EQ(opened.GetInt("LevelIndex", 1), 1);
+        EXPECT_EQ(opened.GetInt("LevelIndex", 1), 1);
+        EXPECT_EQ(opened.GetString("GoldCoin", "none"), "none");
+        EXPECT_EQ(opened.GetInt("GoldCoin"), 5);
+        const std::vector<std::string> warnings = log.Messages(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_NE(warnings[0].find("'LevelIndex'"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[1].find("'GoldCoin'"), std::string::npos) << warnings[1];
+        EXPECT_EQ(warnings[0].find("abc"), std::string::npos) << "the stored value is not logged";
+
+        opened.SetInt("GoldCoin", 6);
+        ASSERT_TRUE(opened.Save());
+        EXPECT_EQ(Reopen().Entries(), (std::vector<PrefEntry>{{"GoldCoin", std::int32_t{6}}, {"LevelIndex", value}}));
+    }
+}
+
 TEST_F(PrefsTest, SettingAnotherTypeReplacesTheValue) {
     prefs.SetInt("k", 3);
     prefs.SetString("k", "three");
