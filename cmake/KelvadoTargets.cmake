@@ -8,6 +8,11 @@ function(kelvado_configure target)
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(KELVADO_FUZZ)
+    # Coverage for libFuzzer in every library the targets link. UBSan's `function` check
+    # misfires on coroutines with clang 14.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  endif()
 endfunction()
 
 # kelvado_library(NAME <target> SOURCES <files...> DEPS <targets...>)
@@ -37,6 +42,28 @@ function(kelvado_bench)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   kelvado_configure(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# kelvado_fuzz_target(NAME <name> SOURCES <files...> DEPS <targets...>)
+# One fuzz target over LLVMFuzzerTestOneInput with its stored corpus in fuzz/corpus/<name>/.
+# With KELVADO_FUZZ (the fuzz preset, clang) it is the libFuzzer binary fuzz_<name>; otherwise
+# the replay driver feeds it every file of the corpus once, as the CTest test fuzz_<name>.
+function(kelvado_fuzz_target)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  set(target fuzz_${ARG_NAME})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${ARG_NAME})
+  if(KELVADO_FUZZ)
+    add_executable(${target} ${ARG_SOURCES})
+    kelvado_configure(${target})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayMain.cpp)
+    kelvado_configure(${target})
+    add_test(NAME ${target} COMMAND ${target} ${corpus})
+    set_tests_properties(${target} PROPERTIES TIMEOUT 60 LABELS fuzz)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KELVADO_FUZZ_TARGETS ${target})
 endfunction()
 
 # Adds every immediate subfolder of `dir` that has a CMakeLists.txt, in name order.

@@ -110,8 +110,9 @@ void ReadInteger(const Value& j, I& out, ReadContext& ctx) {
     } else if (j.is_number_float()) {
         // An integral float such as 5.0 or 1e3 is accepted; a fraction is not.
         double d = j.get<double>();
-        constexpr double lo = std::is_signed_v<I> ? -std::ldexp(1.0, sizeof(I) * 8 - 1) : 0.0;
-        constexpr double hi = std::ldexp(1.0, std::is_signed_v<I> ? sizeof(I) * 8 - 1 : sizeof(I) * 8);
+        // Not constexpr: only gcc folds std::ldexp in a constant expression; clang rejects it.
+        const double lo = std::is_signed_v<I> ? -std::ldexp(1.0, sizeof(I) * 8 - 1) : 0.0;
+        const double hi = std::ldexp(1.0, std::is_signed_v<I> ? sizeof(I) * 8 - 1 : sizeof(I) * 8);
         if (!std::isfinite(d) || std::trunc(d) != d) ctx.FailExpected(IntegerName<I>(), j);
         if (d < lo || d >= hi) ctx.Fail(DescribeNumber(j) + " is outside the range of " + IntegerName<I>());
         out = static_cast<I>(d);

@@ -137,7 +137,10 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::TryOpen() {
 
 SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::ReadEntries() {
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+    // The full check, not the quick one: the quick check passes keys stored out of order, and
+    // on such a file a save adds a second row for a key instead of replacing it, so the stale
+    // value comes back at the next start. The store is small; the full check costs little.
+    if (sqlite3_prepare_v2(_db, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
         LogSqliteError("checking");
         return IsCorruption(sqlite3_extended_errcode(_db)) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
     }

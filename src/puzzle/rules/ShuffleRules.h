@@ -34,7 +34,8 @@ std::vector<int> GetShuffledOrder(const std::vector<int>& colors, const ColorDem
     ColorDemand byTotal = demand;
     std::stable_sort(byTotal.begin(), byTotal.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<int> list;
-    for (const auto& [color, total] : byTotal) {
+    for (const auto& entry : byTotal) {
+        const int color = entry.first;  // a plain name: clang 14 cannot capture a structured binding
         auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == color; });
         if (it == groups.end()) continue;
         list = it->second;

@@ -186,6 +186,32 @@ TEST_F(SqlitePrefsTest, ADamagedDatabaseIsMovedAsideWithItsLog) {
     EXPECT_GE(log.Count(LogLevel::Error), 1);
 }
 
+// Keys out of order pass SQLite's quick check, yet a lookup then misses the stored row, so a
+// save adds a second one and the stale value wins when the store is opened again.
+TEST_F(SqlitePrefsTest, ADatabaseWithKeysOutOfOrderIsMovedAside) {
+    {
+        Prefs prefs = Prefs::OpenFile(path);
+        for (const char* key : {"Alpha", "Beta", "LevelIndex", "Omega"}) prefs.SetInt(key, 3);
+        ASSERT_TRUE(prefs.Save());
+    }
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::size_t at = bytes.find("Beta");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find("Beta", at + 1), std::string::npos);
+        file.seekp(static_cast<std::streamoff>(at));
+        file.write("zeta", 4);  // now sorts after "LevelIndex" but stays before it
+    }
+    LogCapture log;
+    auto backend = SqlitePrefsBackend::Open(path);
+    EXPECT_FALSE(backend->MovedAsidePath().empty());
+    Prefs prefs(std::move(backend));
+    prefs.SetInt("LevelIndex", 7);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Prefs::OpenFile(path).GetInt("LevelIndex"), 7);
+}
+
 TEST_F(SqlitePrefsTest, AFailedSaveIsReportedAndRetried) {
     Prefs prefs(SqlitePrefsBackend::Open(path, SqlitePrefsOptions{.busyTimeoutMs = 10}));
     prefs.SetInt("LivesData", 1);
