@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/json/Value.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -65,8 +66,10 @@ void StartLogRecording() {
 // --- script parsing -------------------------------------------------------------------------
 
 engine::Result<Script> ParseScript(const std::string& text) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array())
+    // The shared reader refuses what the plain parser lets through (a NUL and junk after the value).
+    engine::json::ParseResult<engine::json::Value> parsed = engine::json::ParseValue(text);
+    json doc = parsed && parsed.value() ? json(*parsed.value()) : json();
+    if (!doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array())
         return engine::Error("the script must be a JSON object with an \"actions\" array");
     Script script;
     int index = 0;

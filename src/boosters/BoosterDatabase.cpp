@@ -1,6 +1,6 @@
 #include "src/boosters/BoosterDatabase.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Value.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -15,7 +15,7 @@ std::optional<BoosterType> TypeFromName(const std::string& name) {
     return std::nullopt;
 }
 
-bool ReadCount(const nlohmann::json& entry, const char* key, int minimum, int& out, std::string& error,
+bool ReadCount(const engine::json::Value& entry, const char* key, int minimum, int& out, std::string& error,
                const std::string& where) {
     auto it = entry.find(key);
     if (it == entry.end() || !it->is_number_integer()) {
@@ -34,12 +34,14 @@ bool ReadCount(const nlohmann::json& entry, const char* key, int minimum, int& o
 }  // namespace
 
 engine::Result<BoosterDatabase> BoosterDatabase::FromJson(std::string_view text) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("boosters") || !root["boosters"].is_array())
+    engine::json::ParseResult<engine::json::Value> parsed = engine::json::ParseValue(text);
+    if (!parsed || !parsed.value()) return engine::Error("expected an object with a \"boosters\" array");
+    engine::json::Value root = std::move(*parsed.value());
+    if (!root.is_object() || !root.contains("boosters") || !root["boosters"].is_array())
         return engine::Error("expected an object with a \"boosters\" array");
     BoosterDatabase database;
     int i = 0;
-    for (const nlohmann::json& entry : root["boosters"]) {
+    for (const engine::json::Value& entry : root["boosters"]) {
         std::string where = "booster " + std::to_string(i++);
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
             return engine::Error(where + ": \"type\" must be a booster name");

@@ -28,12 +28,15 @@ TEST(AutomationScript, BadScriptsNameTheAction) {
         {R"({"actions":[{"tapWorld": [1]}]})", "action 0: \"tapWorld\" must be [x, y]"},
         {R"({"actions":[{"at": 1, "tap": [1, 2]}, {"at": -1, "quit": true}]})", "action 1: \"at\" must be seconds"},
         {R"({"actions":[{"key": "home"}]})", "\"key\" supports only \"back\""},
+        {R"({"actions":[]} x)", "\"actions\" array"},
     };
     for (const auto& [text, fragment] : cases) {
         auto script = ParseScript(text);
         EXPECT_FALSE(script);
         EXPECT_NE(script.error().find(fragment), std::string::npos) << script.error();
     }
+    EXPECT_TRUE(ParseScript(R"({"actions":[]})"));
+    EXPECT_FALSE(ParseScript(std::string("{\"actions\":[]}\0junk", 19))) << "a NUL and junk after the script";
 }
 
 }  // namespace

@@ -181,6 +181,13 @@ TEST(BoosterDatabase, BadEntriesAreRejectedWithTheirPlace) {
     }
 }
 
+TEST(BoosterDatabase, TextAfterTheValueIsRefused) {
+    const std::string valid = R"({"boosters":[{"type":"Undo","unlockLevel":1,"noOfClaim":1,"coins":1,"noOfBuy":1}]})";
+    EXPECT_TRUE(BoosterDatabase::FromJson(valid + "\n"));
+    EXPECT_FALSE(BoosterDatabase::FromJson(valid + std::string("\0junk", 5)));
+    EXPECT_FALSE(BoosterDatabase::FromJson(valid + " x"));
+}
+
 }  // namespace
 }  // namespace KelvadoPuzzle
 
