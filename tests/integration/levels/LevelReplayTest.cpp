@@ -5,7 +5,9 @@
 // move starts. The run ends on the home screen of the level after the last one played.
 //
 // Every shipped level is played by default (under a minute of a debug build: the headless game
-// draws only for screenshots); KELVADO_REPLAY_LEVELS=N plays levels 1..N for a quicker look.
+// draws only for screenshots); KELVADO_REPLAY_LEVELS=N plays levels 1..N for a quicker look, and
+// KELVADO_REPLAY_MOVE_INTERVAL=S starts each move S seconds after the one before (a steady
+// player's pace, which lands the last clear at other moments of the goal ticks).
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +31,12 @@ int LevelsToReplay(int available) {
     return std::clamp(std::atoi(text), 1, available);
 }
 
+// Seconds between move starts; 0 (the default) spaces the moves by what they do.
+double MoveInterval() {
+    const char* text = std::getenv("KELVADO_REPLAY_MOVE_INTERVAL");
+    return text && *text ? std::max(0.0, std::atof(text)) : 0.0;
+}
+
 using LevelReplay = game_process::GameProcess;
 
 TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
@@ -42,6 +50,7 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     ASSERT_TRUE(milestones.ok()) << milestones.error();
 
     ReplayTiming timing;
+    timing.moveInterval = MoveInterval();
     ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value());
     ASSERT_TRUE(script.error.empty()) << script.error;
     int status = Run(script.text);

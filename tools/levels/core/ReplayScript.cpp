@@ -75,14 +75,14 @@ ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels
                 return script;
             }
             actions.Add(t, "tapBox", moves[i].first);
-            t += timing.selectToTarget;
-            actions.Add(t, "tapBox", moves[i].second);
+            actions.Add(t + timing.selectToTarget, "tapBox", moves[i].second);
             int rounds = 0;
             for (const auto& group : outcome.clearedGroups) rounds = std::max(rounds, group.cascade + 1);
-            t += timing.plainMove + timing.perClear * rounds;
+            double gap = timing.selectToTarget + timing.plainMove + timing.perClear * rounds;
             bool nextUsesTarget = i + 1 < moves.size() &&
                                   (moves[i + 1].first == moves[i].second || moves[i + 1].second == moves[i].second);
-            if (nextUsesTarget) t += timing.busyTarget;
+            if (nextUsesTarget) gap += timing.busyTarget;
+            t += std::max(gap, timing.moveInterval);
         }
         t += timing.winToPanel;
         actions.Add(t, "dump", dumpPrefix + std::to_string(n) + ".json");

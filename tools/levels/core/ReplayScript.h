@@ -29,6 +29,9 @@ struct ReplayTiming {
     double continueToUnlockPopup = 2.6;
     double claimToNextPage = 0.5;
     double claimFlyIn = 1.5;
+    // When above 0, each move starts this long after the one before it, as a player keeping
+    // a steady pace; a move whose animations need longer (a cascade) still gets what it needs.
+    double moveInterval = 0;
 };
 
 struct ReplayScript {
