@@ -51,11 +51,11 @@ int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex) {
 
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
                               int count, const ReplayTiming& timing, const std::string& dumpPrefix,
-                              const LevelMilestones& milestones) {
+                              const LevelMilestones& milestones, int first) {
     ReplayScript script;
     Actions actions;
     double t = timing.startUp;
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n <= count; ++n) {
         auto level = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return l.levelIndex == n; });
         const LevelSolution* solution = Find(solutions, n);
         if (level == levels.end() || !solution || solution->moves.empty()) {
