@@ -211,6 +211,10 @@ void LevelTopBar::DeclareWinProgress() {
 
 void LevelTopBar::DoWinUI() {
     if (_winShown) return;
+    // Another goal's tick (a lock opening) can find the blocks cleared before the block
+    // counter has declared the win. Declaring it here first keeps the declaration, which
+    // closes every page above the level screen, from closing the win page once it is up.
+    DeclareWinProgress();
     _winShown = true;
     HighlightTopbarCanvas();
     if (characterAnimDriver) characterAnimDriver->PlayWin();

@@ -5,6 +5,7 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ProceduralSprites.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/world/Camera.h"
 #include "src/puzzle/board/ActionController.h"
@@ -78,6 +79,11 @@ struct GoalGroup {
 GoalGroup BuildGoalGroup(const char* name, engine::Transform& row, engine::Sprite icon) {
     engine::RectTransform& group = engine::ui::CreateRect(name, &row);
     group.SetSizeDelta({200, 120});
+    // The row sizes its groups from their layout sizes: without these it squeezes them to
+    // nothing, piling the goals on one another and wrapping their numbers.
+    auto& size = group.gameObject().AddComponent<engine::LayoutElement>();
+    size.SetPreferredWidth(200);
+    size.SetPreferredHeight(120);
     engine::UIImage& image = engine::ui::CreateImage("Icon", group, engine::Color{1, 1, 1, 1}, std::move(icon));
     engine::ui::Rect(image).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {80, 80});
     engine::Text& text = engine::ui::CreateText("Score", group, "", 48, engine::Color{1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);

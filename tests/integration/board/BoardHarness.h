@@ -6,6 +6,7 @@
 // board objects, and helpers that tap boxes through the real input path and step frames with
 // a fixed frame time.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,27 +67,33 @@ private:
     std::string _path;
 };
 
-// Pages open and close at once; what was shown is recorded.
+// Pages open and close at once; what was shown is recorded, and what is displayed is kept in
+// the order it opened. Like the game's pages, hiding one resumes the board and closing the
+// pages above the level panel hides each of them.
 class StubPages : public IPageFramework {
 public:
     std::vector<std::string> shown;
+    std::vector<std::string> displayed;
     std::vector<LevelFailedType> outOfMoves;
     engine::Ref<engine::GameObject> levelPanel;  // activated while the level panel is shown
 
     void Init() override {}
     void ShowPage(PageId page, std::function<void()> onPageOpened) override {
         shown.emplace_back(ToString(page));
+        Open(ToString(page));
         GameManager::SetGameMode(page == PageId::LevelPanel ? GameMode::Playing : GameMode::Pause);
         if (page == PageId::LevelPanel && levelPanel) levelPanel->SetActive(true);
         if (onPageOpened) onPageOpened();
     }
     void HidePage(PageId page, std::function<void()> onPageClosed) override {
+        std::erase(displayed, std::string(ToString(page)));
         GameManager::SetGameMode(GameMode::Playing);
         if (page == PageId::LevelPanel && levelPanel) levelPanel->SetActive(false);
         if (onPageClosed) onPageClosed();
     }
     void ShowOutOfMovesPopup(LevelFailedType reason) override {
         shown.emplace_back("OutOfMovesPopup");
+        Open("OutOfMovesPopup");
         outOfMoves.push_back(reason);
         GameManager::SetGameMode(GameMode::Pause);
     }
@@ -94,6 +101,13 @@ public:
     void RemoveRecentlyScreen() override {}
     void ClearRecentScreens() override {}
     void RemoveAllAboveLevelPanel(std::function<void()> onAllClosed) override {
+        auto level = std::find(displayed.begin(), displayed.end(), "LevelPanel");
+        if (level != displayed.end()) {
+            while (displayed.end() - level > 1) {
+                displayed.pop_back();
+                GameManager::SetGameMode(GameMode::Playing);
+            }
+        }
         if (onAllClosed) onAllClosed();
     }
     void BackEvent() override {}
@@ -103,6 +117,20 @@ public:
         int n = 0;
         for (const auto& s : shown) n += s == page;
         return n;
+    }
+    bool IsDisplayed(const std::string& page) const {
+        return std::find(displayed.begin(), displayed.end(), page) != displayed.end();
+    }
+
+private:
+    // A page opens once; the main panels (home, level screen) replace one another.
+    void Open(const std::string& page) {
+        if (IsDisplayed(page)) return;
+        if (page == "HomePanel" || page == "LevelPanel") {
+            std::erase(displayed, "HomePanel");
+            std::erase(displayed, "LevelPanel");
+        }
+        displayed.push_back(page);
     }
 };
 

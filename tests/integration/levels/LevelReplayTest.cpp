@@ -5,12 +5,20 @@
 // move starts. The run ends on the home screen of the level after the last one played.
 //
 // Every shipped level is played by default (under a minute of a debug build: the headless game
-// draws only for screenshots); KELVADO_REPLAY_LEVELS=N plays levels 1..N for a quicker look.
+// draws only for screenshots); KELVADO_REPLAY_LEVELS=N plays levels 1..N for a quicker look, and
+// KELVADO_REPLAY_MOVE_INTERVAL=S starts each move S seconds after the one before (a steady
+// player's pace, which lands the last clear at other moments of the goal ticks).
+// KELVADO_REPLAY_FIRST=K and KELVADO_REPLAY_LAST=L play levels K..L only (the player seeded at
+// level K, its boosters already claimed), so that a long run can be split into chunks that run
+// side by side; KELVADO_REPLAY_LEVELS still caps them.
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "engine/platform/Prefs.h"
+#include "engine/platform/SqlitePrefsBackend.h"
 #include "src/puzzle/data/LevelGoals.h"
 #include "tests/e2e/game/GameProcess.h"
 #include "tools/levels/core/LevelFiles.h"
@@ -29,6 +37,33 @@ int LevelsToReplay(int available) {
     return std::clamp(std::atoi(text), 1, available);
 }
 
+// Seconds between move starts; 0 (the default) spaces the moves by what they do.
+double MoveInterval() {
+    const char* text = std::getenv("KELVADO_REPLAY_MOVE_INTERVAL");
+    return text && *text ? std::max(0.0, std::atof(text)) : 0.0;
+}
+
+// A level number from the environment, or `otherwise`.
+int LevelFromEnvironment(const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    return text && *text && std::string(text) != "all" ? std::max(1, std::atoi(text)) : otherwise;
+}
+
+// A data directory whose player has reached `level`: first-run set-up done and the boosters
+// of the levels before it claimed.
+void SeedPlayerAt(const std::string& dataDir, int level, const LevelMilestones& milestones) {
+    std::filesystem::create_directories(dataDir);
+    engine::Prefs prefs = engine::Prefs::OpenFile(dataDir + "/" + engine::SqlitePrefsBackend::DefaultFileName);
+    prefs.SetInt("FirstTime", 10);
+    prefs.SetInt("LevelIndex", level);
+    const std::pair<const char*, int> unlocks[] = {{"Unlocked_Undo", milestones.undoUnlock},
+                                                   {"Unlocked_Shuffle", milestones.shuffleUnlock},
+                                                   {"Unlocked_Recolor", milestones.recolorUnlock}};
+    for (const auto& [key, unlock] : unlocks)
+        if (unlock != 0 && unlock < level) prefs.SetInt(key, 1);
+    ASSERT_TRUE(prefs.Save());
+}
+
 using LevelReplay = game_process::GameProcess;
 
 TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
@@ -36,20 +71,27 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     ASSERT_TRUE(levels.ok()) << levels.error();
     auto solutions = LoadSolutions(SolutionsPathFor(kLevels));
     ASSERT_TRUE(solutions.ok()) << solutions.error();
-    int count = LevelsToReplay(static_cast<int>(levels.value().size()));
+    const int available = static_cast<int>(levels.value().size());
+    int count = std::min(LevelsToReplay(available), LevelFromEnvironment("KELVADO_REPLAY_LAST", available));
+    const int first = LevelFromEnvironment("KELVADO_REPLAY_FIRST", 1);
+    if (first > count) GTEST_SKIP() << "the levels asked for end before level " << first;
 
     auto milestones = LoadMilestones(MilestonesPathFor(kLevels));
     ASSERT_TRUE(milestones.ok()) << milestones.error();
 
+    if (first > 1) SeedPlayerAt(dir + "/data", first, milestones.value());
+
     ReplayTiming timing;
-    ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value());
+    timing.moveInterval = MoveInterval();
+    ReplayScript script =
+        MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value(), first);
     ASSERT_TRUE(script.error.empty()) << script.error;
     int status = Run(script.text);
 
     json end = Read("end.json");
     ASSERT_FALSE(end.is_discarded());
     // Each won level's dump shows the completion page over an empty board.
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n <= count; ++n) {
         json won = Read("won-" + std::to_string(n) + ".json");
         ASSERT_FALSE(won.is_discarded()) << "no dump after level " << n;
         EXPECT_EQ(won["pages"], json::array({"LevelPanel", "LevelCompletePanel"})) << "level " << n << " was not won";

@@ -40,11 +40,13 @@ constexpr const char* kUsage = R"(Usage:
       its budget to spare. The solutions beside FILE (NAME.solutions.json), the milestones in
       ../Data/LevelMilestones.json and the palette in ../Data/ColorPalettes.json are used
       when present.
-  kelvado-levels replay-script FILE [--levels N] [--dump-prefix P] [--milestones FILE] > script.json
+  kelvado-levels replay-script FILE [--levels N] [--dump-prefix P] [--milestones FILE]
+                               [--move-interval-ms MS] > script.json
       Writes a game automation script that plays the stored solutions of levels 1..N
       (default all) in one run, dumping the state of each won level to P<N>.json and
       claiming the boosters the home screen offers on their unlock levels (from the
-      milestones, by default ../Data/LevelMilestones.json).
+      milestones, by default ../Data/LevelMilestones.json). With --move-interval-ms each
+      move starts MS milliseconds after the one before (or later when its animations need it).
   kelvado-levels --help
 Exit status: 0 success, 1 a level failed or was not proven, 2 bad usage or input.
 )";
@@ -329,7 +331,8 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
 }
 
 int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
-    if (UnknownOptions(args, {"--levels", "--dump-prefix", "--solutions", "--milestones"}, err)) return 2;
+    if (UnknownOptions(args, {"--levels", "--dump-prefix", "--solutions", "--milestones", "--move-interval-ms"}, err))
+        return 2;
     if (args.positional.size() != 1) {
         err << "kelvado-levels replay-script: give one level list\n" << kUsage;
         return 2;
@@ -357,7 +360,11 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
     }
     int count = static_cast<int>(levels.value().size());
     if (!NumberOption(args, "--levels", count, 1, static_cast<int>(levels.value().size()), err)) return 2;
-    ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, ReplayTiming{},
+    int intervalMs = 0;
+    if (!NumberOption(args, "--move-interval-ms", intervalMs, 0, 60'000, err)) return 2;
+    ReplayTiming timing;
+    timing.moveInterval = intervalMs / 1000.0;
+    ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, timing,
                                            args.Option("--dump-prefix").value_or("won-"), milestones);
     if (!script.error.empty()) {
         err << "kelvado-levels replay-script: " << script.error << "\n";

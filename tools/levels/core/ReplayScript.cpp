@@ -51,11 +51,11 @@ int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex) {
 
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
                               int count, const ReplayTiming& timing, const std::string& dumpPrefix,
-                              const LevelMilestones& milestones) {
+                              const LevelMilestones& milestones, int first) {
     ReplayScript script;
     Actions actions;
     double t = timing.startUp;
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n <= count; ++n) {
         auto level = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return l.levelIndex == n; });
         const LevelSolution* solution = Find(solutions, n);
         if (level == levels.end() || !solution || solution->moves.empty()) {
@@ -75,14 +75,14 @@ ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels
                 return script;
             }
             actions.Add(t, "tapBox", moves[i].first);
-            t += timing.selectToTarget;
-            actions.Add(t, "tapBox", moves[i].second);
+            actions.Add(t + timing.selectToTarget, "tapBox", moves[i].second);
             int rounds = 0;
             for (const auto& group : outcome.clearedGroups) rounds = std::max(rounds, group.cascade + 1);
-            t += timing.plainMove + timing.perClear * rounds;
+            double gap = timing.selectToTarget + timing.plainMove + timing.perClear * rounds;
             bool nextUsesTarget = i + 1 < moves.size() &&
                                   (moves[i + 1].first == moves[i].second || moves[i + 1].second == moves[i].second);
-            if (nextUsesTarget) t += timing.busyTarget;
+            if (nextUsesTarget) gap += timing.busyTarget;
+            t += std::max(gap, timing.moveInterval);
         }
         t += timing.winToPanel;
         actions.Add(t, "dump", dumpPrefix + std::to_string(n) + ".json");

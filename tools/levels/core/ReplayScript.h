@@ -29,6 +29,9 @@ struct ReplayTiming {
     double continueToUnlockPopup = 2.6;
     double claimToNextPage = 0.5;
     double claimFlyIn = 1.5;
+    // When above 0, each move starts this long after the one before it, as a player keeping
+    // a steady pace; a move whose animations need longer (a cascade) still gets what it needs.
+    double moveInterval = 0;
 };
 
 struct ReplayScript {
@@ -37,12 +40,12 @@ struct ReplayScript {
     std::string error;  // a level without a solution, or a solution the rules refuse
 };
 
-// Plays levels 1..count. Each won level is dumped to dumpPrefix + N + ".json" just before
-// Continue is tapped. Arriving home on a level where boosters unlock (the milestones), the
-// unlock popup's pages are claimed first.
+// Plays levels first..count (a game whose home screen opens on level `first`). Each won level
+// is dumped to dumpPrefix + N + ".json" just before Continue is tapped. Arriving home on a
+// level where boosters unlock (the milestones), the unlock popup's pages are claimed first.
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
                               int count, const ReplayTiming& timing, const std::string& dumpPrefix,
-                              const LevelMilestones& milestones = {});
+                              const LevelMilestones& milestones = {}, int first = 1);
 
 // How many boosters the home screen offers on arriving at the level (one popup page each).
 int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex);
