@@ -202,6 +202,11 @@ void JsonManager::PrepareLevelList() {
         ParsedListFor(*app, std::move(*text), true);
 }
 
+bool JsonManager::HasParsedLevelList() {
+    engine::App* app = engine::App::TryCurrent();
+    return app && app->GetService<ParsedLevelList>() != nullptr;
+}
+
 bool JsonManager::IsAvailableInAllLevels(int levelIndex) {
     LevelList list = LoadLevelList();
     return std::any_of(list.records->begin(), list.records->end(),

@@ -62,6 +62,8 @@ public:
     // parsed or parsing already), so the first level start does not wait for it: the start-up
     // scene calls it while the splash holds. Without a level list it does nothing.
     static void PrepareLevelList();
+    // True when the current app holds a parse of the level list (finished or under way).
+    static bool HasParsedLevelList();
 
     // True when an authored record carries `levelIndex`; false also without a readable list.
     static bool IsAvailableInAllLevels(int levelIndex);
