@@ -7,8 +7,9 @@
 // measure the executable for that (LD_DEBUG=statistics kelvado-puzzle --headless --frames 1).
 //
 // BM_FlowLongestFrame: the main-thread time of the worst frame of start → home → level
-// preview → level 1 played by its stored solution → win → Continue → home, the set-up before
-// the first frame counted as a frame. KELVADO_BENCH_SLOW_FRAMES=1 lists the frames over 3 ms.
+// preview → level 1 played by its stored solution → win → Continue → home. The set-up before the
+// first frame shows nothing yet and is start-up time (the benchmark above, reported here as
+// setup_ms). KELVADO_BENCH_SLOW_FRAMES=1 lists the frames over 3 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -76,8 +77,9 @@ std::string LevelOneScript() {
     return script.error.empty() ? script.text : std::string();
 }
 
-// {the worst frame's milliseconds, the game time it started at}; {-1, 0} when the flow failed.
-std::array<double, 2> Flow(const kelvado_app::Script& script) {
+// {the worst frame's milliseconds, the game time it started at, the set-up's milliseconds};
+// {-1, 0, 0} when the flow failed.
+std::array<double, 3> Flow(const kelvado_app::Script& script) {
     HeadlessGame game;
     kelvado_app::Script copy = script;
     // The script's state dump is a test's record, not the player's: it is left out, its cost with it.
@@ -85,7 +87,7 @@ std::array<double, 2> Flow(const kelvado_app::Script& script) {
         return a.kind == kelvado_app::ScriptAction::Kind::Dump;
     });
     kelvado_app::ScriptRunner runner(std::move(copy), {&game.app, {}});
-    double worst = game.setupMs, at = 0;
+    double worst = 0, at = 0;
     int frame = 0, settle = 60;  // on past the script's end until the home screen is back and settled
     while (++frame < kFrameLimit && (!runner.finished() || !UIController::IsPageDisplayed<HomePanel>() || settle-- > 0)) {
         const double when = game.realtime();
@@ -93,8 +95,8 @@ std::array<double, 2> Flow(const kelvado_app::Script& script) {
         if (std::getenv("KELVADO_BENCH_SLOW_FRAMES") && ms > 3) std::fprintf(stderr, "frame %d at %.2f s: %.2f ms\n", frame, when, ms);
         if (ms > worst) worst = ms, at = when;
     }
-    if (frame >= kFrameLimit) return {-1, 0};
-    return {worst, at};
+    if (frame >= kFrameLimit) return {-1, 0, 0};
+    return {worst, at, game.setupMs};
 }
 
 void BM_FlowLongestFrame(benchmark::State& state) {
@@ -103,18 +105,20 @@ void BM_FlowLongestFrame(benchmark::State& state) {
         state.SkipWithError("no replay script for level 1");
         return;
     }
-    double worstFrame = 0, worstAt = 0;
+    double worstFrame = 0, worstAt = 0, setupMs = 0;
     for (auto _ : state) {
-        std::array<double, 2> figures{};
-        if (!bench_startup::MeasureInChild<2>([&] { return Flow(script.value()); }, figures) || figures[0] < 0) {
+        std::array<double, 3> figures{};
+        if (!bench_startup::MeasureInChild<3>([&] { return Flow(script.value()); }, figures) || figures[0] < 0) {
             state.SkipWithError("the flow never came back home");
             break;
         }
         if (figures[0] > worstFrame) worstFrame = figures[0], worstAt = figures[1];
+        setupMs += figures[2];
         state.SetIterationTime(figures[0] / 1000.0);
     }
     state.counters["worst_of_all_ms"] = worstFrame;
     state.counters["worst_at_s"] = worstAt;
+    state.counters["setup_ms"] = benchmark::Counter(setupMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FlowLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
