@@ -95,7 +95,8 @@ std::array<double, 3> Flow(const kelvado_app::Script& script) {
         if (std::getenv("KELVADO_BENCH_SLOW_FRAMES") && ms > 3) std::fprintf(stderr, "frame %d at %.2f s: %.2f ms\n", frame, when, ms);
         if (ms > worst) worst = ms, at = when;
     }
-    if (frame >= kFrameLimit) return {-1, 0, 0};
+    // Home again with level 1 won, or the flow went wrong.
+    if (frame >= kFrameLimit || KelvadoPuzzle::GameManager::LevelIndex() != 2) return {-1, 0, 0};
     return {worst, at, game.setupMs};
 }
 
