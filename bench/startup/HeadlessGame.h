@@ -106,6 +106,7 @@ public:
         auto audio = std::make_shared<engine::AudioSystem>(std::make_unique<engine::SilentAudioBackend>());
         audio->LoadDefaultClips();
         app.SetService(audio);
+        audioUpdate = app.AddHook(engine::FramePhase::Tweens, [audio] { audio->Update(); });
         KelvadoPuzzle::RegisterGameScenes(app);
         app.LoadScene(0);
         setupMs = MsSince(start);
@@ -141,7 +142,7 @@ public:
     engine::App app;
     std::unique_ptr<engine::SoftwareRenderer> renderer;
     std::unique_ptr<engine::SceneRenderer> sceneRenderer;
-    engine::ScopedConnection canvases;
+    engine::ScopedConnection canvases, audioUpdate;
     double setupMs = 0;
 };
 

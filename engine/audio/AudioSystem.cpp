@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <chrono>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/SoundRecipes.h"
@@ -101,17 +103,36 @@ void AudioSystem::PlaySound(const std::string& name) {
 
 void AudioSystem::StopSounds() { _backend->StopSounds(); }
 
+bool AudioSystem::StillSynthesising(const std::string& name) const {
+    auto it = _inFlight.find(name);
+    return it != _inFlight.end() && _backend->NeedsSamples() &&
+           it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void AudioSystem::PlayMusic(const std::string& name) {
     if (!_musicOn) return;
+    _waitingMusic.clear();
+    if (StillSynthesising(name)) {
+        _waitingMusic = name;
+        return;
+    }
     if (const AudioClip* clip = Lookup(name)) _backend->PlayMusic(*clip);
 }
 
-void AudioSystem::StopMusic() { _backend->StopMusic(); }
+void AudioSystem::StopMusic() {
+    _waitingMusic.clear();
+    _backend->StopMusic();
+}
+
+void AudioSystem::Update() {
+    if (_waitingMusic.empty() || StillSynthesising(_waitingMusic)) return;
+    PlayMusic(std::exchange(_waitingMusic, {}));
+}
 
 void AudioSystem::SetSoundEnabled(bool on) { _soundOn = on; }
 
 void AudioSystem::SetMusicEnabled(bool on) {
-    if (_musicOn && !on) _backend->StopMusic();
+    if (_musicOn && !on) StopMusic();
     _musicOn = on;
 }
 

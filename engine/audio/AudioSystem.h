@@ -40,10 +40,14 @@ public:
     // Ignored while sounds are off; unknown names are logged once each.
     void PlaySound(const std::string& clip);
     void StopSounds();
-    // Starts the clip from its beginning, looping; ignored while music is off.
+    // Starts the clip from its beginning, looping; ignored while music is off. A clip the worker
+    // is still synthesising starts once it is ready (see Update) rather than holding the frame.
     void PlayMusic(const std::string& clip);
     void StopMusic();
-    bool musicPlaying() const { return _backend->IsMusicPlaying(); }
+    // Playing, or waiting for its clip to be synthesised.
+    bool musicPlaying() const { return _backend->IsMusicPlaying() || !_waitingMusic.empty(); }
+    // Once a frame: starts the music that waits for its clip when the clip has become ready.
+    void Update();
 
     bool soundEnabled() const { return _soundOn; }
     // Gates later sounds only: a tap sound played just before switching off still finishes.
@@ -64,6 +68,8 @@ private:
     // The clip with samples: collected from the worker, or synthesised here; nullptr if unknown.
     const AudioClip* Resolve(const std::string& name);
     void Forget(const std::string& name);
+    // True while the worker has yet to finish the clip a device needs.
+    bool StillSynthesising(const std::string& name) const;
 
     std::unique_ptr<AudioBackend> _backend;
     std::map<std::string, AudioClip> _clips;
@@ -71,6 +77,7 @@ private:
     std::map<std::string, std::shared_future<AudioClip>> _inFlight;  // on the worker
     std::future<void> _worker;
     AudioClip _named;  // what a backend without samples is handed: the name alone
+    std::string _waitingMusic;
     std::map<std::string, bool> _reportedMissing;
     bool _soundOn = true, _musicOn = true;
 };

@@ -122,15 +122,19 @@ public:
     explicit SampleCountingBackend(bool needsSamples) : _needsSamples(needsSamples) {}
     void PlaySound(const AudioClip& clip) override { played.push_back({clip.name, clip.samples.size()}); }
     void StopSounds() override {}
-    void PlayMusic(const AudioClip& clip) override { PlaySound(clip); }
-    void StopMusic() override {}
-    bool IsMusicPlaying() const override { return false; }
+    void PlayMusic(const AudioClip& clip) override {
+        PlaySound(clip);
+        _music = true;
+    }
+    void StopMusic() override { _music = false; }
+    bool IsMusicPlaying() const override { return _music; }
     bool NeedsSamples() const override { return _needsSamples; }
 
     std::vector<std::pair<std::string, std::size_t>> played;
 
 private:
     bool _needsSamples;
+    bool _music = false;
 };
 
 TEST(DefaultClipsTest, TheSilentBackendGetsNamesAndNothingIsSynthesisedForIt) {
@@ -161,6 +165,42 @@ TEST(DefaultClipsTest, ADeviceGetsEveryClipWithItsSamplesFromTheWorker) {
         EXPECT_EQ(samples, Synthesize(name, DefaultSoundRecipes().at(name), 22050).samples.size());
     }
     EXPECT_EQ(audio.synthesisedClipCount(), audio.clipCount());
+}
+
+// Asked for before its clip is ready, music starts on a later frame instead of holding this one;
+// stopped or switched off meanwhile, it never starts.
+TEST(DefaultClipsTest, MusicWaitingForItsClipStartsWhenReadyUnlessStopped) {
+    auto played = [](const SampleCountingBackend& device) {
+        int n = 0;
+        for (const auto& [name, samples] : device.played) n += name == "background" && samples > 0;
+        return n;
+    };
+    {
+        auto backend = std::make_unique<SampleCountingBackend>(true);
+        SampleCountingBackend& device = *backend;
+        AudioSystem audio(std::move(backend));
+        audio.LoadDefaultClips();
+        audio.PlayMusic("background");
+        EXPECT_TRUE(audio.musicPlaying());
+        ASSERT_NE(audio.FindClip("background"), nullptr);  // waits for the worker
+        audio.Update();
+        audio.Update();
+        EXPECT_EQ(played(device), 1);
+    }
+    for (bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff);
+        auto backend = std::make_unique<SampleCountingBackend>(true);
+        SampleCountingBackend& device = *backend;
+        AudioSystem audio(std::move(backend));
+        audio.LoadDefaultClips();
+        audio.PlayMusic("background");
+        const int before = played(device);
+        if (switchedOff) audio.SetMusicEnabled(false);
+        else audio.StopMusic();
+        ASSERT_NE(audio.FindClip("background"), nullptr);
+        audio.Update();
+        EXPECT_EQ(played(device), before);
+    }
 }
 
 TEST(DefaultClipsTest, AnAddedClipReplacesTheDefaultOfItsName) {
