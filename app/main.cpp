@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
     auto audio = std::make_shared<engine::AudioSystem>(OpenAudio(options.headless));
     audio->LoadDefaultClips();
     app.SetService(audio);
+    // Music asked for while its clip is still being synthesised starts when the clip is ready.
+    engine::ScopedConnection audioUpdate = app.AddHook(engine::FramePhase::Tweens, [&audio] { audio->Update(); });
 
     if (options.uiDemo) {
         app.RegisterScene("UiDemo", engine::BuildUiDemoScene);

@@ -22,6 +22,9 @@ public:
     virtual void PlayMusic(const AudioClip& clip) = 0;
     virtual void StopMusic() = 0;
     virtual bool IsMusicPlaying() const = 0;
+    // False for a backend that never plays samples (it only records clip names): the audio
+    // system then synthesises nothing for it.
+    virtual bool NeedsSamples() const { return true; }
 };
 
 struct AudioRecord {
@@ -44,6 +47,7 @@ public:
         _records.push_back({AudioRecord::Kind::MusicStopped, {}});
     }
     bool IsMusicPlaying() const override { return !_music.empty(); }
+    bool NeedsSamples() const override { return false; }
 
     const std::vector<AudioRecord>& records() const { return _records; }
     const std::string& currentMusic() const { return _music; }

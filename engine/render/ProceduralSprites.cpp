@@ -51,26 +51,27 @@ using Distance = std::function<float(float x, float y)>;  // shape-centred pixel
 Color Over(Color top, Color bottom, float t) { return Color::Lerp(top, bottom, std::clamp(t, 0.0f, 1.0f)); }
 
 // Samples the distance at each pixel centre: coverage from the distance (one pixel of
-// anti-aliasing), the outline band inside the edge, and the gradient from top to bottom.
+// anti-aliasing), the outline band inside the edge, and the gradient from top to bottom. The
+// pixels are painted when first used: much of the art a scene builds is on pages not yet shown.
 std::shared_ptr<Image> Rasterize(int w, int h, const ShapeStyle& style, const Distance& dist) {
-    auto img = std::make_shared<Image>(std::max(w, 1), std::max(h, 1));
-    for (int y = 0; y < img->height(); ++y) {
-        float t = img->height() > 1 ? static_cast<float>(y) / static_cast<float>(img->height() - 1) : 0;
-        Color fill = style.gradient ? Over(style.fill, style.fillBottom, t) : style.fill;
-        for (int x = 0; x < img->width(); ++x) {
-            float px = x + 0.5f - w * 0.5f, py = h * 0.5f - (y + 0.5f);
-            float d = dist(px, py);
-            float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            Color c = fill;
-            if (style.outlineWidth > 0) {
-                float inner = std::clamp(0.5f - (d + style.outlineWidth), 0.0f, 1.0f);
-                c = Color::Lerp(style.outline, fill, inner);
+    return Image::Painted(std::max(w, 1), std::max(h, 1), [w, h, style, dist](Image& img) {
+        for (int y = 0; y < img.height(); ++y) {
+            float t = img.height() > 1 ? static_cast<float>(y) / static_cast<float>(img.height() - 1) : 0;
+            Color fill = style.gradient ? Over(style.fill, style.fillBottom, t) : style.fill;
+            for (int x = 0; x < img.width(); ++x) {
+                float px = x + 0.5f - w * 0.5f, py = h * 0.5f - (y + 0.5f);
+                float d = dist(px, py);
+                float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                Color c = fill;
+                if (style.outlineWidth > 0) {
+                    float inner = std::clamp(0.5f - (d + style.outlineWidth), 0.0f, 1.0f);
+                    c = Color::Lerp(style.outline, fill, inner);
+                }
+                // Transparent pixels keep the edge colour so bilinear filtering shows no dark fringe.
+                img.Set(x, y, Rgba8::From(c.WithAlpha(c.a * coverage)));
             }
-            // Transparent pixels keep the edge colour so bilinear filtering shows no dark fringe.
-            img->Set(x, y, Rgba8::From(c.WithAlpha(c.a * coverage)));
         }
-    }
-    return img;
+    });
 }
 
 std::string StyleKey(const ShapeStyle& s) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/App.h"
@@ -46,11 +48,40 @@ struct LevelList {
 };
 
 // The level list as last parsed in this app, with the text it came from: the packaged list
-// does not change while the game runs, and parsing it is most of a level start's cost.
+// does not change while the game runs, and parsing it is most of a level start's cost. The
+// parse may still be running on its worker; the first use waits for it.
 struct ParsedLevelList {
+    struct Outcome {
+        std::shared_ptr<const std::vector<AllItems>> records;  // null when unreadable
+        std::string error;
+    };
     std::string text;
-    std::shared_ptr<const std::vector<AllItems>> records;
+    std::shared_future<Outcome> outcome;
 };
+
+ParsedLevelList::Outcome ParseLevelList(std::string_view text) {
+    auto parsed = JsonHelper::FromJson<AllItems>(text);
+    if (!parsed) return {nullptr, parsed.error()};
+    // An empty list text reads as no records.
+    return {std::make_shared<const std::vector<AllItems>>(std::move(*parsed).value_or(std::vector<AllItems>{})), {}};
+}
+
+// The app's parse of `text`, begun now (on a worker when `background`) unless it is under way.
+ParsedLevelList& ParsedListFor(engine::App& app, std::string text, bool background) {
+    ParsedLevelList* cached = app.GetService<ParsedLevelList>();
+    if (cached && cached->text == text) return *cached;
+    auto list = std::make_shared<ParsedLevelList>();
+    list->text = std::move(text);
+    if (background) {
+        list->outcome = std::async(std::launch::async, [copy = list->text] { return ParseLevelList(copy); }).share();
+    } else {
+        std::promise<ParsedLevelList::Outcome> now;
+        now.set_value(ParseLevelList(list->text));
+        list->outcome = now.get_future().share();
+    }
+    app.SetService(list);
+    return *list;
+}
 
 LevelList LoadLevelList() {
     LevelList list;
@@ -65,20 +96,13 @@ LevelList LoadLevelList() {
         return list;
     }
     engine::App* app = engine::App::TryCurrent();
-    ParsedLevelList* cached = app ? app->GetService<ParsedLevelList>() : nullptr;
-    if (cached && cached->text == *text) {
-        list.records = cached->records;
+    ParsedLevelList::Outcome outcome = app ? ParsedListFor(*app, std::move(*text), false).outcome.get()
+                                           : ParseLevelList(*text);
+    if (!outcome.records) {
+        list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + outcome.error);
         return list;
     }
-    auto parsed = JsonHelper::FromJson<AllItems>(*text);
-    if (!parsed) {
-        list.status = Fail(LevelStoreError::AssetUnreadable, "the level list is unreadable: " + parsed.error());
-        return list;
-    }
-    // An empty list text reads as no records.
-    std::vector<AllItems> records = std::move(*parsed).value_or(std::vector<AllItems>{});
-    list.records = std::make_shared<const std::vector<AllItems>>(std::move(records));
-    if (app) app->SetService(std::make_shared<ParsedLevelList>(ParsedLevelList{std::move(*text), list.records}));
+    list.records = std::move(outcome.records);
     return list;
 }
 
@@ -168,6 +192,19 @@ LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const s
     }
     if (onComplete) onComplete();
     return {};
+}
+
+void JsonManager::PrepareLevelList() {
+    engine::Resources* resources = ResourcesService();
+    engine::App* app = engine::App::TryCurrent();
+    if (!resources || !app) return;
+    if (std::optional<std::string> text = resources->LoadText(Paths::GetAllLevels))
+        ParsedListFor(*app, std::move(*text), true);
+}
+
+bool JsonManager::HasParsedLevelList() {
+    engine::App* app = engine::App::TryCurrent();
+    return app && app->GetService<ParsedLevelList>() != nullptr;
 }
 
 bool JsonManager::IsAvailableInAllLevels(int levelIndex) {

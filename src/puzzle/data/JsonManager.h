@@ -58,6 +58,13 @@ public:
     // "CurrentLevel.json" holds `levelIndex`.
     static LevelStoreStatus FromResourceToCurrentLevel(int levelIndex, const std::function<void()>& onComplete = {});
 
+    // Starts parsing the packaged level list on a worker thread (a no-op when this app has it
+    // parsed or parsing already), so the first level start does not wait for it: the start-up
+    // scene calls it while the splash holds. Without a level list it does nothing.
+    static void PrepareLevelList();
+    // True when the current app holds a parse of the level list (finished or under way).
+    static bool HasParsedLevelList();
+
     // True when an authored record carries `levelIndex`; false also without a readable list.
     static bool IsAvailableInAllLevels(int levelIndex);
 

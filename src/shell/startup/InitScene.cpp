@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "src/account/GoogleSdkBootstrapFlow.h"
 #include "src/account/LoadingView.h"
+#include "src/puzzle/data/JsonManager.h"
 #include "src/shell/startup/KelvadoProjectStartupAdapter.h"
 
 namespace KelvadoPuzzle {
@@ -18,6 +19,8 @@ engine::Routine InitScene::LoadSceneCoroutine(engine::Ref<InitScene> self) {
     engine::App& app = engine::App::Current();
     const double minimumEndTime = app.time().realtimeSinceStartup() + MinimumStartupSeconds;
     auto completed = std::make_shared<bool>(false);
+    // The first level start needs the parsed level list; the splash hides its parse.
+    JsonManager::PrepareLevelList();
 
     Kelvado::OnlineSdk::LoadingView::OpenView();
     Kelvado::OnlineSdk::GoogleSdkBootstrapFlow::EnsureInstance().BeginBootstrap([self, completed] {

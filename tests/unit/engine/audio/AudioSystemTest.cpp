@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipes.h"
@@ -111,6 +114,108 @@ TEST(SoundRecipesTest, EveryGameClipIsSynthesisedAudibleAndShort) {
     const AudioClip* music = audio.FindClip("background");
     EXPECT_TRUE(music->loopable);
     EXPECT_NEAR(music->length(), 9.6f, 0.01f);
+}
+
+// A device-like backend: it needs samples and keeps the length of every clip it was handed.
+class SampleCountingBackend final : public AudioBackend {
+public:
+    explicit SampleCountingBackend(bool needsSamples) : _needsSamples(needsSamples) {}
+    void PlaySound(const AudioClip& clip) override { played.push_back({clip.name, clip.samples.size()}); }
+    void StopSounds() override {}
+    void PlayMusic(const AudioClip& clip) override {
+        PlaySound(clip);
+        _music = true;
+    }
+    void StopMusic() override { _music = false; }
+    bool IsMusicPlaying() const override { return _music; }
+    bool NeedsSamples() const override { return _needsSamples; }
+
+    std::vector<std::pair<std::string, std::size_t>> played;
+
+private:
+    bool _needsSamples;
+    bool _music = false;
+};
+
+TEST(DefaultClipsTest, TheSilentBackendGetsNamesAndNothingIsSynthesisedForIt) {
+    auto backend = std::make_unique<SilentAudioBackend>();
+    SilentAudioBackend& silent = *backend;
+    AudioSystem audio(std::move(backend));
+    audio.LoadDefaultClips();
+    EXPECT_EQ(audio.clipCount(), static_cast<int>(DefaultSoundRecipes().size()));
+    audio.PlaySound("touch");
+    audio.PlayMusic("background");
+    EXPECT_EQ(silent.records(), (std::vector<AudioRecord>{{Kind::Sound, "touch"}, {Kind::Music, "background"}}));
+    EXPECT_EQ(audio.synthesisedClipCount(), 0);
+    // Asked for by name, a clip is synthesised there and then.
+    ASSERT_NE(audio.FindClip("touch"), nullptr);
+    EXPECT_FALSE(audio.FindClip("touch")->samples.empty());
+    EXPECT_EQ(audio.synthesisedClipCount(), 1);
+}
+
+TEST(DefaultClipsTest, ADeviceGetsEveryClipWithItsSamplesFromTheWorker) {
+    auto backend = std::make_unique<SampleCountingBackend>(true);
+    SampleCountingBackend& device = *backend;
+    AudioSystem audio(std::move(backend));
+    audio.LoadDefaultClips(22050);
+    for (const auto& [name, recipe] : DefaultSoundRecipes()) audio.PlaySound(name);
+    ASSERT_EQ(device.played.size(), DefaultSoundRecipes().size());
+    for (const auto& [name, samples] : device.played) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(samples, Synthesize(name, DefaultSoundRecipes().at(name), 22050).samples.size());
+    }
+    EXPECT_EQ(audio.synthesisedClipCount(), audio.clipCount());
+}
+
+// Asked for before its clip is ready, music starts on a later frame instead of holding this one;
+// stopped or switched off meanwhile, it never starts.
+TEST(DefaultClipsTest, MusicWaitingForItsClipStartsWhenReadyUnlessStopped) {
+    auto played = [](const SampleCountingBackend& device) {
+        int n = 0;
+        for (const auto& [name, samples] : device.played) n += name == "background" && samples > 0;
+        return n;
+    };
+    {
+        auto backend = std::make_unique<SampleCountingBackend>(true);
+        SampleCountingBackend& device = *backend;
+        AudioSystem audio(std::move(backend));
+        audio.LoadDefaultClips();
+        audio.PlayMusic("background");
+        EXPECT_TRUE(audio.musicPlaying());
+        ASSERT_NE(audio.FindClip("background"), nullptr);  // waits for the worker
+        audio.Update();
+        audio.Update();
+        EXPECT_EQ(played(device), 1);
+    }
+    for (bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff);
+        auto backend = std::make_unique<SampleCountingBackend>(true);
+        SampleCountingBackend& device = *backend;
+        AudioSystem audio(std::move(backend));
+        audio.LoadDefaultClips();
+        audio.PlayMusic("background");
+        const int before = played(device);
+        if (switchedOff) audio.SetMusicEnabled(false);
+        else audio.StopMusic();
+        ASSERT_NE(audio.FindClip("background"), nullptr);
+        audio.Update();
+        EXPECT_EQ(played(device), before);
+    }
+}
+
+TEST(DefaultClipsTest, AnAddedClipReplacesTheDefaultOfItsName) {
+    for (bool needsSamples : {false, true}) {
+        SCOPED_TRACE(needsSamples);
+        auto backend = std::make_unique<SampleCountingBackend>(needsSamples);
+        SampleCountingBackend& device = *backend;
+        AudioSystem audio(std::move(backend));
+        audio.LoadDefaultClips(22050);
+        audio.AddClip(Beep("touch"));
+        audio.PlaySound("touch");
+        EXPECT_EQ(audio.clipCount(), static_cast<int>(DefaultSoundRecipes().size()));
+        EXPECT_EQ(device.played, (std::vector<std::pair<std::string, std::size_t>>{
+                                     {"touch", Beep("touch").samples.size()}}));
+    }
 }
 
 TEST(SoundSynthTest, NotesAndSynthesisAreExactAndRepeatable) {

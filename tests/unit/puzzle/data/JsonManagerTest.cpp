@@ -78,6 +78,31 @@ TEST_F(JsonManagerTest, AChangedLevelListIsReadAfresh) {
     EXPECT_EQ(CurrentFile().levelMeta.levelConditions.totalMoves, 77);
 }
 
+// Parsed ahead (on a worker), the list serves the level start as one parsed then would.
+TEST_F(JsonManagerTest, AListPreparedAheadServesTheLevelStart) {
+    ShipLevels(1, 20);
+    EXPECT_FALSE(JsonManager::HasParsedLevelList());
+    JsonManager::PrepareLevelList();
+    EXPECT_TRUE(JsonManager::HasParsedLevelList());
+    ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(7).Ok());
+    EXPECT_EQ(DataFile("CurrentLevel.json"), engine::json::ToJson(Level(7)));
+    // A list that changed after it was prepared is read afresh.
+    ShipLevels(1, 3);
+    EXPECT_FALSE(JsonManager::IsAvailableInAllLevels(7));
+}
+
+TEST_F(JsonManagerTest, AnUnreadableListPreparedAheadFailsEveryLevelStart) {
+    WriteLevelList("{\"Items\":[{");
+    JsonManager::PrepareLevelList();
+    engine::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        LevelStoreStatus status = JsonManager::FromResourceToCurrentLevel(1);
+        EXPECT_EQ(status.error, LevelStoreError::AssetUnreadable);
+    }
+    EXPECT_EQ(log.Messages(engine::LogLevel::Error).size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(root + "/data/CurrentLevel.json"));
+}
+
 TEST_F(JsonManagerTest, PastTheLastLevelADrawnRecordIsWrittenUnderTheNewNumber) {
     ShipLevels(1, 100);
     ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(120).Ok());
