@@ -14,42 +14,58 @@
 
 namespace KelvadoLevelsBench {
 
-inline std::string SortedBoxesKey(const KelvadoPuzzle::BoardState& board) {
-    std::vector<std::string> boxes;
-    boxes.reserve(board.boxes.size());
-    for (const auto& box : board.boxes) {
-        std::string key;
+// The boxes sorted (capacity, lock state, objective counts, colours), one after the other.
+inline void SortedBoxesKey(const KelvadoPuzzle::BoardState& board, std::vector<int>& order, std::string& key) {
+    order.resize(board.boxes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+        const auto& a = board.boxes[static_cast<std::size_t>(x)];
+        const auto& b = board.boxes[static_cast<std::size_t>(y)];
+        if (a.blockLimit != b.blockLimit) return a.blockLimit < b.blockLimit;
+        if (a.isLocked != b.isLocked) return a.isLocked < b.isLocked;
+        auto counts = [](const KelvadoPuzzle::BoxState& box) {
+            std::vector<int> c;
+            for (const auto& o : box.lockedObjectives) c.push_back(o.count);
+            return c;
+        };
+        if (a.lockedObjectives.size() || b.lockedObjectives.size()) {
+            auto ca = counts(a), cb = counts(b);
+            if (ca != cb) return ca < cb;
+        }
+        return a.blockColorsIndex < b.blockColorsIndex;
+    });
+    key.clear();
+    for (int index : order) {
+        const auto& box = board.boxes[static_cast<std::size_t>(index)];
         key += static_cast<char>(box.blockLimit);
         key += static_cast<char>(box.isLocked);
         for (const auto& objective : box.lockedObjectives) key += static_cast<char>(objective.count);
         key += '\xff';
         for (int color : box.blockColorsIndex) key += static_cast<char>(color + 1);
-        boxes.push_back(std::move(key));
+        key += '\xfe';
     }
-    std::sort(boxes.begin(), boxes.end());
-    std::string key;
-    for (const auto& box : boxes) {
-        key += static_cast<char>(box.size());
-        key += box;
-    }
-    return key;
 }
 
 // The fewest moves that win from `start` within its move budget; empty when there is no win or
 // more than `budget` boards would have to be stored.
 inline std::optional<int> PlainFewestMoves(const KelvadoPuzzle::BoardState& start, std::size_t budget = 2'000'000) {
     if (start.IsScoreReached()) return 0;
-    std::unordered_set<std::string> seen{SortedBoxesKey(start)};
+    std::vector<int> order;
+    std::string key;
+    SortedBoxesKey(start, order, key);
+    std::unordered_set<std::string> seen{key};
     std::vector<KelvadoPuzzle::BoardState> layer{start};
+    KelvadoPuzzle::BoardState child;
     for (int depth = 1; !layer.empty() && seen.size() <= budget; ++depth) {
         std::vector<KelvadoPuzzle::BoardState> next;
         for (const auto& board : layer) {
             for (const auto& [source, target] : board.LegalMoves()) {
-                KelvadoPuzzle::BoardState child = board;
+                child = board;
                 KelvadoPuzzle::MoveOutcome outcome = child.ApplyMove(source, target);
                 if (outcome.won || child.IsScoreReached()) return depth;
                 if (outcome.stuck || outcome.outOfMoves) continue;
-                if (seen.insert(SortedBoxesKey(child)).second) next.push_back(std::move(child));
+                SortedBoxesKey(child, order, key);
+                if (seen.insert(key).second) next.push_back(child);
             }
         }
         layer = std::move(next);

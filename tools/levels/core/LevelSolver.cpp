@@ -1,6 +1,7 @@
 #include "tools/levels/core/LevelSolver.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cassert>
 #include <cstdint>
@@ -56,12 +57,21 @@ void CollectMoves(const BoardState& board, const Node& node, bool undo, std::vec
     moves.clear();
     if (!board.AcceptsMoves()) return;
     int n = static_cast<int>(board.boxes.size());
+    // Only boxes with room and no lock can take blocks (the rules refuse the others whatever
+    // the source), so only they are put to the rules as targets.
+    std::array<int, 256> open;
+    int openCount = 0;
+    for (int t = 0; t < n; ++t) {
+        const auto& box = board.boxes[static_cast<std::size_t>(t)];
+        if (!box.isLocked && !box.IsFull()) open[static_cast<std::size_t>(openCount++)] = t;
+    }
     for (int s = 0; s < n; ++s) {
         if (!board.CanSelect(s)) continue;
         const auto& source = board.boxes[static_cast<std::size_t>(s)];
         bool wholeShortRun = source.numberOfTopColorLayers == source.NumberOfTotalBlocks() && source.numberOfTopColorLayers < 3;
         std::bitset<StateCodec::kMaxCapacity + 1> emptySizes;  // of the empty targets taken
-        for (int t = 0; t < n; ++t) {
+        for (int k = 0; k < openCount; ++k) {
+            int t = open[static_cast<std::size_t>(k)];
             if (board.CheckMove(s, t) != KelvadoPuzzle::MoveCheck::Allowed) continue;
             if (undo && node.undoable && s == node.to && t == node.from) continue;
             const auto& target = board.boxes[static_cast<std::size_t>(t)];

@@ -45,11 +45,12 @@ public:
     // The start board with its boxes in slot order (the order of every decoded board).
     const BoardState& SlotBoard() const { return _slotBoard; }
 
-    // Packs a board shaped like the start board, its boxes in any order.
+    // Packs a board shaped like the start board, its boxes in any order, into `out`
+    // (CodeSize() + kSlack bytes).
     void Encode(const BoardState& board, std::uint8_t* out) const;
     // Packs `board`, a board in slot order that differs from the board packed in `parentCode`
-    // only in the boxes `a` and `b` and, when `locksChanged`, in its locked boxes. Returns the
-    // slots where boxes a and b ended up.
+    // only in the boxes `a` and `b` and, when `locksChanged`, in its locked boxes, into `out`
+    // (CodeSize() + kSlack bytes). Returns the slots where boxes a and b ended up.
     std::pair<int, int> EncodeChange(const std::uint8_t* parentCode, const BoardState& board, int a, int b,
                                      bool locksChanged, std::uint8_t* out) const;
     // Rebuilds `board`, a copy of SlotBoard(), from a packed board; the moves score is not packed
