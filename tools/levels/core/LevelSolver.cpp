@@ -57,8 +57,9 @@ void CollectMoves(const BoardState& board, const Node& node, bool undo, std::vec
     moves.clear();
     if (!board.AcceptsMoves()) return;
     int n = static_cast<int>(board.boxes.size());
-    // Only boxes with room and no lock can take blocks (the rules refuse the others whatever
-    // the source), so only they are put to the rules as targets.
+    // Only boxes with room and no lock can take blocks, and only an empty one or one with the
+    // source's top colour (the rules refuse the others), so only those are put to the rules. The
+    // tests hold the solver to a plain search over all the moves the rules allow.
     std::array<int, 256> open;
     int openCount = 0;
     for (int t = 0; t < n; ++t) {
@@ -72,9 +73,10 @@ void CollectMoves(const BoardState& board, const Node& node, bool undo, std::vec
         std::bitset<StateCodec::kMaxCapacity + 1> emptySizes;  // of the empty targets taken
         for (int k = 0; k < openCount; ++k) {
             int t = open[static_cast<std::size_t>(k)];
+            const auto& target = board.boxes[static_cast<std::size_t>(t)];
+            if (!target.IsEmpty() && target.topColorIndex != source.topColorIndex) continue;
             if (board.CheckMove(s, t) != KelvadoPuzzle::MoveCheck::Allowed) continue;
             if (undo && node.undoable && s == node.to && t == node.from) continue;
-            const auto& target = board.boxes[static_cast<std::size_t>(t)];
             if (target.IsEmpty()) {
                 auto size = static_cast<std::size_t>(target.blockLimit);
                 if (emptySizes.test(size)) continue;
