@@ -23,15 +23,11 @@ inline void SortedBoxesKey(const KelvadoPuzzle::BoardState& board, std::vector<i
         const auto& b = board.boxes[static_cast<std::size_t>(y)];
         if (a.blockLimit != b.blockLimit) return a.blockLimit < b.blockLimit;
         if (a.isLocked != b.isLocked) return a.isLocked < b.isLocked;
-        auto counts = [](const KelvadoPuzzle::BoxState& box) {
-            std::vector<int> c;
-            for (const auto& o : box.lockedObjectives) c.push_back(o.count);
-            return c;
-        };
-        if (a.lockedObjectives.size() || b.lockedObjectives.size()) {
-            auto ca = counts(a), cb = counts(b);
-            if (ca != cb) return ca < cb;
-        }
+        auto count = [](const KelvadoPuzzle::TotalObjective& x, const KelvadoPuzzle::TotalObjective& y) { return x.count < y.count; };
+        const auto& oa = a.lockedObjectives;
+        const auto& ob = b.lockedObjectives;
+        if (std::lexicographical_compare(oa.begin(), oa.end(), ob.begin(), ob.end(), count)) return true;
+        if (std::lexicographical_compare(ob.begin(), ob.end(), oa.begin(), oa.end(), count)) return false;
         return a.blockColorsIndex < b.blockColorsIndex;
     });
     key.clear();
