@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 
+#include "bench/levels/PlainSearch.h"
 #include "tests/unit/tools/LevelBuilders.h"
+#include "tools/levels/core/LevelFiles.h"
 #include "tools/levels/core/LevelSolver.h"
 #include "tools/levels/core/SearchState.h"
 
@@ -173,20 +178,103 @@ TEST(CheckSolution, SaysWhatIsWrongWithASolution) {
     EXPECT_NE(CheckSolution(ThreePairs(4), {{0, 3}, {1, 3}, {2, 3}, {0, 1}, {2, 1}}).find("uses up the move budget"), std::string::npos);
 }
 
+std::vector<std::uint8_t> Packed(const StateCodec& codec, const KelvadoPuzzle::BoardState& board) {
+    std::vector<std::uint8_t> code(codec.CodeSize() + StateCodec::kSlack);
+    codec.Encode(board, code.data());
+    code.resize(codec.CodeSize());
+    return code;
+}
+
 TEST(StateCodec, ForgetsTheOrderOfTheBoxesButNotTheirContents) {
     auto a = MakeBoard({{3, {0, 1}}, {3, {}}, {4, {2}}});
     auto b = MakeBoard({{3, {}}, {4, {2}}, {3, {0, 1}}});
     auto c = MakeBoard({{3, {1, 0}}, {3, {}}, {4, {2}}});
-    StateCodec codecA(a), codecB(b), codecC(c);
-    EXPECT_EQ(codecA.CanonicalKey(codecA.Encode(a)), codecB.CanonicalKey(codecB.Encode(b)));
-    EXPECT_NE(codecA.CanonicalKey(codecA.Encode(a)), codecC.CanonicalKey(codecC.Encode(c)));
+    StateCodec codec(a);
+    EXPECT_EQ(Packed(codec, a), Packed(codec, b));
+    EXPECT_NE(Packed(codec, a), Packed(codec, c));
+    EXPECT_EQ(codec.CodeSize(), 10u);  // one byte a cell
+}
 
-    KelvadoPuzzle::BoardState decoded = a;
-    decoded.boxes[0].blockColorsIndex.clear();
-    codecA.Decode(codecA.Encode(a), a.counters.movesScore, decoded);
-    EXPECT_EQ(decoded.boxes[0].blockColorsIndex, a.boxes[0].blockColorsIndex);
-    EXPECT_EQ(decoded.boxes[0].topColorIndex, 1);
-    EXPECT_EQ(decoded.counters.blockScore, a.counters.blockScore);
+// Box 2 waits for three 0s; once open it is a box like box 3.
+TEST(StateCodec, KeepsALockWhileItIsClosedAndForgetsItOnceOpen) {
+    auto start = MakeBoard({{3, {0, 1}}, {3, {0, 0}}, {3, {1, 1}, {{0, 3}}}, {3, {}}});
+    StateCodec codec(start);
+    auto counted = start;
+    counted.boxes[2].lockedObjectives[0].count = 2;
+    EXPECT_NE(Packed(codec, start), Packed(codec, counted));
+
+    auto opened = start;
+    opened.boxes[2].isLocked = false;
+    opened.boxes[2].lockedObjectives[0].count = 0;
+    opened.boxes[2].blockColorsIndex = {};
+    opened.boxes[3].blockColorsIndex = {1, 1};
+    auto plain = opened;
+    std::swap(plain.boxes[2].blockColorsIndex, plain.boxes[3].blockColorsIndex);
+    EXPECT_EQ(Packed(codec, opened), Packed(codec, plain));
+}
+
+// The packed child the solver builds from its parent's code equals the child packed afresh,
+// for every move of boards with clears, cascades and a lock that opens; decoding gives back
+// what the rules read.
+TEST(StateCodec, PacksEveryChildLikeTheRulesLeaveIt) {
+    const std::vector<KelvadoPuzzle::BoardState> boards = {
+        MakeBoard({{3, {0, 1}}, {3, {0, 0}}, {3, {1, 1}, {{0, 3}}}, {3, {}}}),
+        MakeBoard({{6, {2, 1, 1, 1, 2}}, {3, {2}}, {4, {}}, {3, {2, 2}}}),
+        MakeBoard({{4, {0, 1, 2}}, {4, {3, 0, 1}}, {4, {2, 3, 0}}, {4, {1, 2, 3}}, {4, {}}, {4, {}}}),
+    };
+    for (const auto& start : boards) {
+        StateCodec codec(start);
+        std::vector<std::uint8_t> parent = Packed(codec, start);
+        parent.resize(codec.CodeSize() + StateCodec::kSlack);
+        KelvadoPuzzle::BoardState board = codec.SlotBoard();
+        codec.Decode(parent.data(), start.counters.movesScore, board);
+        EXPECT_EQ(board.counters, start.counters);
+        EXPECT_EQ(board.colorIndexWithCount, start.colorIndexWithCount);
+        for (const auto& [source, target] : board.LegalMoves()) {
+            KelvadoPuzzle::BoardState child = board;
+            KelvadoPuzzle::MoveOutcome outcome = child.ApplyMove(source, target);
+            std::vector<std::uint8_t> changed(codec.CodeSize() + StateCodec::kSlack);
+            auto [from, to] = codec.EncodeChange(parent.data(), child, source, target, !outcome.clearedGroups.empty(), changed.data());
+            changed.resize(codec.CodeSize());
+            EXPECT_EQ(changed, Packed(codec, child)) << source << " -> " << target;
+
+            changed.resize(codec.CodeSize() + StateCodec::kSlack);
+            KelvadoPuzzle::BoardState decoded = codec.SlotBoard();
+            codec.Decode(changed.data(), child.counters.movesScore, decoded);
+            EXPECT_EQ(decoded.counters, child.counters);
+            EXPECT_EQ(decoded.colorIndexWithCount, child.colorIndexWithCount);
+            EXPECT_EQ(decoded.boxes[static_cast<std::size_t>(from)].blockColorsIndex, child.boxes[static_cast<std::size_t>(source)].blockColorsIndex);
+            EXPECT_EQ(decoded.boxes[static_cast<std::size_t>(to)].blockColorsIndex, child.boxes[static_cast<std::size_t>(target)].blockColorsIndex);
+        }
+    }
+}
+
+// The solver, with its pruning and merged boards, finds as few moves as the plain search.
+TEST(LevelSolver, FindsAsFewMovesAsThePlainSearch) {
+    std::vector<KelvadoPuzzle::BoardState> boards = {
+        ThreePairs(),
+        MakeBoard({{4, {0, 1, 1, 1}}, {4, {}}, {4, {0}}, {4, {0}}}),
+        MakeBoard({{3, {0, 1}}, {3, {0, 0}}, {3, {1, 1}, {{0, 3}}}, {3, {}}}),
+        MakeBoard({{4, {0, 1, 2}}, {4, {3, 0, 1}}, {4, {2, 3, 0}}, {4, {1, 2, 3}}, {4, {}}, {4, {}}}),
+        MakeBoard({{3, {1, 0}}, {3, {0, 1}}, {3, {2, 1}, {{0, 3}}}, {3, {2, 0}}, {2, {2}}, {3, {}}}),
+    };
+    auto levels = LoadLevelList(std::string(KELVADO_SOURCE_DIR) + "/assets/Resources/JsonFiles/AllLevels.json");
+    ASSERT_TRUE(levels.ok()) << levels.error();
+    const std::vector<int> shipped = {1, 2, 5, 10, 11, 18, 100, 112, 124, 136, 150};  // most with locked boxes
+    for (const auto& level : levels.value()) {
+        if (std::find(shipped.begin(), shipped.end(), level.levelIndex) != shipped.end()) {
+            boards.push_back(KelvadoPuzzle::BoardFromLevel(level));
+        }
+    }
+    ASSERT_EQ(boards.size(), 5u + shipped.size());
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        SolveResult result = SolveWith(boards[i], SearchMode::Shortest, 2'000'000);
+        std::optional<int> plain = KelvadoLevelsBench::PlainFewestMoves(boards[i]);
+        ASSERT_EQ(result.Solved(), plain.has_value()) << "board " << i;
+        if (!plain) continue;
+        EXPECT_EQ(static_cast<int>(result.moves.size()), *plain) << "board " << i;
+        EXPECT_EQ(CheckSolution(boards[i], result.moves), "") << "board " << i;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "tools/levels/core/LevelSolver.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <queue>
-#include <unordered_map>
 
+#include "src/puzzle/rules/BlockColorRules.h"
+#include "tools/levels/core/BoardTable.h"
 #include "tools/levels/core/SearchState.h"
 
 namespace KelvadoLevels {
@@ -14,11 +18,16 @@ namespace {
 using KelvadoPuzzle::BoardState;
 using KelvadoPuzzle::MoveOutcome;
 
+constexpr std::uint8_t kNoSlot = 0xff;
+
+// A stored board (its packed copy is in the board table under the same id) and how it was
+// reached: the slots, in this board's own order, of the boxes the last move went from and to.
 struct Node {
-    std::string code;
     int parent = -1;
     int depth = 0;
-    BoxMove move{-1, -1};
+    std::uint8_t from = kNoSlot;
+    std::uint8_t to = kNoSlot;
+    bool undoable = false;  // the last move cleared nothing: moving back undoes it
 };
 
 // A board with the moves it has left counted as the rules count them.
@@ -30,41 +39,53 @@ void SetMoveLimit(BoardState& board, const std::optional<int>& limit) {
 
 int MovesScoreAt(const BoardState& start, int depth) { return start.counters.movesScore - depth; }
 
-// The allowed moves, leaving out moves into a second empty box that is just like an earlier
-// one: they lead to the same board up to box order.
-void CollectMoves(const BoardState& board, std::vector<BoxMove>& moves) {
+// No box holds a run of three: then no board the search meets holds one either (every move
+// resolves its target completely and only takes blocks off the top of its source).
+bool HoldsNoRunOfThree(const BoardState& board) {
+    return std::all_of(board.boxes.begin(), board.boxes.end(),
+                       [](const KelvadoPuzzle::BoxState& box) { return KelvadoPuzzle::FindAllMatchThreeGroups(box).empty(); });
+}
+
+// Moves whose board the search meets anyway, with no more moves, are left out:
+// - a move into a second empty box just like an earlier one (the same board up to box order);
+// - a box's only run, too short to clear, into an empty box of the same size (the board itself,
+//   up to box order);
+// - moving straight back after a move that cleared nothing (`undo`: on boards without runs of
+//   three): it gives the board before that move, or the board that board reaches by the same
+//   move in one.
+void CollectMoves(const BoardState& board, const Node& node, bool undo, std::vector<BoxMove>& moves) {
     moves.clear();
     if (!board.AcceptsMoves()) return;
     int n = static_cast<int>(board.boxes.size());
+    // Only boxes with room and no lock can take blocks, and only an empty one or one with the
+    // source's top colour (the rules refuse the others), so only those are put to the rules. The
+    // tests hold the solver to a plain search over all the moves the rules allow.
+    std::array<int, 256> open;
+    int openCount = 0;
+    for (int t = 0; t < n; ++t) {
+        const auto& box = board.boxes[static_cast<std::size_t>(t)];
+        if (!box.isLocked && !box.IsFull()) open[static_cast<std::size_t>(openCount++)] = t;
+    }
     for (int s = 0; s < n; ++s) {
         if (!board.CanSelect(s)) continue;
-        std::vector<int> emptyLimits;
-        for (int t = 0; t < n; ++t) {
-            if (board.CheckMove(s, t) != KelvadoPuzzle::MoveCheck::Allowed) continue;
+        const auto& source = board.boxes[static_cast<std::size_t>(s)];
+        bool wholeShortRun = source.numberOfTopColorLayers == source.NumberOfTotalBlocks() && source.numberOfTopColorLayers < 3;
+        std::bitset<StateCodec::kMaxCapacity + 1> emptySizes;  // of the empty targets taken
+        for (int k = 0; k < openCount; ++k) {
+            int t = open[static_cast<std::size_t>(k)];
             const auto& target = board.boxes[static_cast<std::size_t>(t)];
+            if (!target.IsEmpty() && target.topColorIndex != source.topColorIndex) continue;
+            if (board.CheckMove(s, t) != KelvadoPuzzle::MoveCheck::Allowed) continue;
+            if (undo && node.undoable && s == node.to && t == node.from) continue;
             if (target.IsEmpty()) {
-                if (std::find(emptyLimits.begin(), emptyLimits.end(), target.blockLimit) != emptyLimits.end()) continue;
-                emptyLimits.push_back(target.blockLimit);
-                // Moving a box's only run, too short to clear, into an empty box of the same size
-                // changes nothing but the order of the boxes.
-                const auto& source = board.boxes[static_cast<std::size_t>(s)];
-                if (source.numberOfTopColorLayers == source.NumberOfTotalBlocks() && source.numberOfTopColorLayers < 3 &&
-                    source.blockLimit == target.blockLimit) {
-                    continue;
-                }
+                auto size = static_cast<std::size_t>(target.blockLimit);
+                if (emptySizes.test(size)) continue;
+                emptySizes.set(size);
+                if (wholeShortRun && source.blockLimit == target.blockLimit) continue;
             }
             moves.emplace_back(s, t);
         }
     }
-}
-
-std::vector<BoxMove> PathTo(const std::vector<Node>& nodes, int index, BoxMove last) {
-    std::vector<BoxMove> path{last};
-    for (int i = index; nodes[static_cast<std::size_t>(i)].parent >= 0; i = nodes[static_cast<std::size_t>(i)].parent) {
-        path.push_back(nodes[static_cast<std::size_t>(i)].move);
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
 }
 
 bool IsLoss(const MoveOutcome& outcome) { return !outcome.won && (outcome.stuck || outcome.outOfMoves); }
@@ -72,63 +93,138 @@ bool IsLoss(const MoveOutcome& outcome) { return !outcome.won && (outcome.stuck 
 class Search {
 public:
     Search(const BoardState& start, const SolverOptions& options)
-        : _start(start), _options(options), _codec(start), _work(start), _child(start) {}
+        : _start(start),
+          _options(options),
+          _codec(start),
+          _table(_codec.CodeSize()),
+          _work(_codec.SlotBoard()),
+          _child(_codec.SlotBoard()),
+          _code(_codec.CodeSize() + StateCodec::kSlack),
+          _childCode(_codec.CodeSize() + StateCodec::kSlack),
+          _pruneUndo(HoldsNoRunOfThree(start)) {}
 
     SolveResult Run() {
         SolveResult result;
-        Add(_codec.Encode(_start), -1, 0, {-1, -1});
+        _codec.Encode(_start, _code.data());
+        Add(_code.data(), {});
         if (_options.mode == SearchMode::Shortest) {
             RunBreadthFirst(result);
         } else {
             RunBestFirst(result);
         }
-        result.statesStored = _seen.size();
+        result.statesStored = _table.Size();
         result.statesExpanded = _expanded;
         return result;
     }
 
 private:
-    // Stores the board unless it was met with as few moves; returns its node or -1.
-    int Add(std::string code, int parent, int depth, BoxMove move) {
-        std::string key = _codec.CanonicalKey(code);
-        auto [it, fresh] = _seen.try_emplace(std::move(key), static_cast<int>(_nodes.size()));
-        if (!fresh) {
-            if (_nodes[static_cast<std::size_t>(it->second)].depth <= depth) return -1;
-            it->second = static_cast<int>(_nodes.size());
+    // Stores the board unless it was met with as few moves; returns its id or -1.
+    int Add(const std::uint8_t* code, const Node& node) {
+        auto [id, fresh] = _table.Insert(code);
+        if (fresh) {
+            _nodes.push_back(node);
+            return id;
         }
-        _nodes.push_back({std::move(code), parent, depth, move});
-        return it->second;
+        Node& known = _nodes[static_cast<std::size_t>(id)];
+        if (known.depth <= node.depth) return -1;
+        known = node;
+        return id;
     }
 
-    // Tries every move from node `index`; calls onChild(node, runs) for each new board. True
+    // Tries every move from board `id`; calls onChild(id, board) for each new board. True
     // when a move wins (the result is filled in).
     template <class OnChild>
-    bool Expand(int index, SolveResult& result, OnChild onChild) {
+    bool Expand(int id, SolveResult& result, OnChild onChild) {
         ++_expanded;
-        const Node node = _nodes[static_cast<std::size_t>(index)];
-        _codec.Decode(node.code, MovesScoreAt(_start, node.depth), _work);
-        CollectMoves(_work, _moves);
+        const Node node = _nodes[static_cast<std::size_t>(id)];
+        std::memcpy(_code.data(), _table.Code(id), _codec.CodeSize());
+        _codec.Decode(_code.data(), MovesScoreAt(_start, node.depth), _work);
+        CollectMoves(_work, node, _pruneUndo, _moves);
+        _child = _work;
+        _lockedSlots.clear();
+        for (int slot = 0; slot < _codec.BoxCount(); ++slot) {
+            if (_work.boxes[static_cast<std::size_t>(slot)].isLocked) _lockedSlots.push_back(slot);
+        }
         for (const BoxMove& move : _moves) {
-            _child = _work;
             MoveOutcome outcome = _child.ApplyMove(move.first, move.second);
             assert(outcome.Applied());
+            bool cleared = !outcome.clearedGroups.empty();
             if (outcome.won || _child.IsScoreReached()) {
+                _codec.EncodeChange(_code.data(), _child, move.first, move.second, cleared && !_lockedSlots.empty(), _childCode.data());
                 result.status = SolveStatus::Solved;
-                result.moves = PathTo(_nodes, index, move);
+                result.moves = PathTo(id, _childCode.data());
                 return true;
             }
-            if (IsLoss(outcome)) continue;
-            int added = Add(_codec.Encode(_child), index, node.depth + 1, move);
-            if (added >= 0) onChild(added, CountRuns(_child));
+            if (!IsLoss(outcome)) {
+                auto [from, to] = _codec.EncodeChange(_code.data(), _child, move.first, move.second, cleared && !_lockedSlots.empty(), _childCode.data());
+                Node child{id, node.depth + 1, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), !cleared};
+                int added = Add(_childCode.data(), child);
+                if (added >= 0) onChild(added, _child);
+            }
+            Restore(move, cleared);
         }
         return false;
+    }
+
+    // Undoes a move on _child: a move changes its two boxes and the counters, a clear also the
+    // locked boxes and the colour counts.
+    void Restore(const BoxMove& move, bool cleared) {
+        for (int slot : {move.first, move.second}) {
+            auto& box = _child.boxes[static_cast<std::size_t>(slot)];
+            const auto& before = _work.boxes[static_cast<std::size_t>(slot)];
+            box.blockColorsIndex = before.blockColorsIndex;
+            box.hiddenBlocks = before.hiddenBlocks;
+            box.topColorIndex = before.topColorIndex;
+            box.numberOfTopColorLayers = before.numberOfTopColorLayers;
+        }
+        _child.counters = _work.counters;
+        _child.winDeclared = _work.winDeclared;
+        if (!cleared) return;
+        _child.colorIndexWithCount = _work.colorIndexWithCount;
+        for (int slot : _lockedSlots) {
+            auto& box = _child.boxes[static_cast<std::size_t>(slot)];
+            box.isLocked = true;
+            box.lockedObjectives = _work.boxes[static_cast<std::size_t>(slot)].lockedObjectives;
+        }
+    }
+
+    // The moves, with the start board's box indices, from the start to the board packed in
+    // `last`, a child of board `id`: replays the stored boards with the rules and picks, at
+    // each step, a move that gives the next one.
+    std::vector<BoxMove> PathTo(int id, const std::uint8_t* last) {
+        std::size_t size = _codec.CodeSize();
+        std::vector<std::vector<std::uint8_t>> chain{std::vector<std::uint8_t>(last, last + size)};
+        for (int i = id; _nodes[static_cast<std::size_t>(i)].parent >= 0; i = _nodes[static_cast<std::size_t>(i)].parent) {
+            const std::uint8_t* code = _table.Code(i);
+            chain.emplace_back(code, code + size);
+        }
+        std::reverse(chain.begin(), chain.end());
+        std::vector<BoxMove> path;
+        BoardState board = _start;
+        std::vector<std::uint8_t> code(size + StateCodec::kSlack);
+        for (const auto& next : chain) {
+            bool found = false;
+            for (const BoxMove& move : board.LegalMoves()) {
+                BoardState after = board;
+                after.ApplyMove(move.first, move.second);
+                _codec.Encode(after, code.data());
+                if (!std::equal(next.begin(), next.end(), code.begin())) continue;
+                path.push_back(move);
+                board = std::move(after);
+                found = true;
+                break;
+            }
+            assert(found);
+            (void)found;
+        }
+        return path;
     }
 
     void RunBreadthFirst(SolveResult& result) {
         if (_start.IsScoreReached()) return SolvedAtStart(result);
         for (std::size_t next = 0; next < _nodes.size(); ++next) {
-            if (_seen.size() > _options.stateBudget) return;
-            if (Expand(static_cast<int>(next), result, [](int, int) {})) {
+            if (_table.Size() > _options.stateBudget) return;
+            if (Expand(static_cast<int>(next), result, [](int, const BoardState&) {})) {
                 result.shortest = true;
                 return;
             }
@@ -141,25 +237,26 @@ private:
         struct Entry {
             double f;
             int h;
-            int index;
+            int id;
+            int depth;
             bool operator<(const Entry& other) const {
                 if (f != other.f) return f > other.f;
                 if (h != other.h) return h > other.h;
-                return index < other.index;  // later boards first: deeper lines are followed
+                return id < other.id;  // later boards first: deeper lines are followed
             }
         };
         std::priority_queue<Entry> open;
-        open.push({0.0, 0, 0});
+        open.push({0.0, 0, 0, 0});
         while (!open.empty()) {
-            if (_seen.size() > _options.stateBudget) return;
+            if (_table.Size() > _options.stateBudget) return;
             Entry top = open.top();
             open.pop();
-            const Node& node = _nodes[static_cast<std::size_t>(top.index)];
-            // A node replaced by a shorter way to the same board is stale.
-            if (_seen.find(_codec.CanonicalKey(node.code))->second != top.index) continue;
-            bool won = Expand(top.index, result, [&](int child, int runs) {
-                double g = _nodes[static_cast<std::size_t>(child)].depth;
-                open.push({g + _options.weight * runs, runs, child});
+            // An entry for a board since reached in fewer moves is stale.
+            if (_nodes[static_cast<std::size_t>(top.id)].depth != top.depth) continue;
+            bool won = Expand(top.id, result, [&](int child, const BoardState& board) {
+                int runs = CountRuns(board);
+                int g = _nodes[static_cast<std::size_t>(child)].depth;
+                open.push({g + _options.weight * runs, runs, child, g});
             });
             if (won) return;
         }
@@ -174,11 +271,15 @@ private:
     const BoardState& _start;
     const SolverOptions& _options;
     StateCodec _codec;
+    BoardTable _table;
     std::vector<Node> _nodes;
-    std::unordered_map<std::string, int> _seen;
     std::vector<BoxMove> _moves;
-    BoardState _work;
-    BoardState _child;
+    std::vector<int> _lockedSlots;  // of _work
+    BoardState _work;   // the board being expanded, in slot order
+    BoardState _child;  // the board after one of its moves
+    std::vector<std::uint8_t> _code;
+    std::vector<std::uint8_t> _childCode;
+    bool _pruneUndo;
     std::size_t _expanded = 0;
 };
 
