@@ -5,10 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/Automation.h"
@@ -31,15 +33,18 @@ constexpr float kDt = 0.016f;
 constexpr const char* kLevelButton = "Canvas/UIController/HomePanel/LevelButton";
 constexpr const char* kPlayButton = "Canvas/UIController/LevelPlayPopup/Card/ConfirmButton";
 
+// Boxes of this run's board (the list may still name those of an earlier run, now gone).
 bool BoardPlayable() {
     using KelvadoPuzzle::GameManager;
-    return !GameManager::BlockControllers.empty() && GameManager::GetGameMode() == KelvadoPuzzle::GameMode::Playing;
+    const auto& boxes = GameManager::BlockControllers;
+    return std::any_of(boxes.begin(), boxes.end(), [](const auto& box) { return box.Get() != nullptr; }) &&
+           GameManager::GetGameMode() == KelvadoPuzzle::GameMode::Playing;
 }
 
 std::string MakeDataDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kelvado-idle-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return {};
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data directory");
     return pattern;
 }
 
