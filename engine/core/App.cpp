@@ -156,6 +156,7 @@ void App::RunPendingCreation() {
 
 void App::ComponentAdded(Component& c) {
     _components.push_back(&c);
+    _tickingDirty = true;
     if (_buildDepth > 0) _pendingCreation.push_back(&c);
     else if (c.gameObject().activeInHierarchy()) Awaken(c);
 }
@@ -165,6 +166,7 @@ void App::Awaken(Component& c) {
     Guarded(c, "Awake", [&] { c.Awake(); });
     if (c._enabled && !c._enableCalled && !c._destroyCalled && c.gameObject().activeInHierarchy()) {
         c._enableCalled = true;
+        _tickingDirty = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
 }
@@ -185,6 +187,7 @@ void App::ActivationChanged(GameObject& root, bool nowActive) {
                 else Awaken(*c);
             } else if (c->_enabled && !c->_enableCalled) {
                 c->_enableCalled = true;
+                _tickingDirty = true;
                 Guarded(*c, "OnEnable", [&] { c->OnEnable(); });
             }
         } else if (!nowActive && !active && c->_enableCalled) {
@@ -199,6 +202,7 @@ void App::SetComponentEnabled(Component& c, bool enabled) {
     if (!c._awoken || c._destroyCalled || !c.gameObject().activeInHierarchy()) return;
     if (enabled && !c._enableCalled) {
         c._enableCalled = true;
+        _tickingDirty = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!enabled && c._enableCalled) {
         c._enableCalled = false;
@@ -282,6 +286,7 @@ void App::RunDestroyQueue() {
     }
     if (freedObjects.empty() && freedComponents.empty()) return;
     std::erase_if(_components, [](Component* c) { return !c->Handle()->object; });
+    _tickingDirty = true;
     std::erase_if(_pendingCreation, [](Component* c) { return !c->Handle()->object; });
     _routines->StopInactive();
     // Objects are freed last, after every callback of this pass has run.
@@ -304,6 +309,10 @@ void App::Post(std::function<void()> action) {
 }
 
 void App::DrainPosted() {
+    {
+        std::lock_guard lock(_postMutex);
+        if (_posted.empty()) return;  // most frames: no queue storage to make and free
+    }
     std::deque<std::function<void()>> actions;
     {
         std::lock_guard lock(_postMutex);
@@ -323,14 +332,62 @@ bool App::ShouldTick(const Component& c) const {
            !c.gameObject().IsDestroyPending();
 }
 
+void App::RefreshTicking() {
+    if (!_tickingDirty) return;
+    _tickingDirty = false;
+    _ticking.clear();
+    _unstarted.clear();
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        if (!ShouldTick(*_components[i])) continue;
+        _ticking.push_back(i);
+        if (!_components[i]->_started) _unstarted.push_back(i);
+    }
+}
+
 template <class F>
 void App::ForEachLiveComponent(F&& f) {
     // Components added during the pass wait for the next frame.
     std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+    std::size_t next = VisitListed(_ticking, [&](Component& c) {
+        if (ShouldTick(c)) f(c);
+    });
+    if (!_tickingDirty) return;
+    for (std::size_t i = next; i < count && i < _components.size(); ++i) {
         Component* c = _components[i];
         if (ShouldTick(*c)) f(*c);
     }
+}
+
+// Visits the listed components in order while no component can have become able to tick, and
+// returns the index in _components after the last one visited. Once one can have (the list is
+// stale), the caller goes on with every component from there: the same components get the same
+// calls as if every component had been visited.
+template <class F>
+std::size_t App::VisitListed(const std::vector<std::size_t>& listed, F&& f) {
+    RefreshTicking();
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < listed.size() && !_tickingDirty; ++k) {
+        next = listed[k] + 1;
+        f(*_components[listed[k]]);
+    }
+    return next;
+}
+
+void App::StartNewComponents() {
+    // Start runs for every enabled component before its first update, including components
+    // created by another's Start.
+    auto start = [&](Component& c) {
+        if (!c._started && ShouldTick(c)) {
+            c._started = true;
+            Guarded(c, "Start", [&] { c.Start(); });
+        }
+    };
+    std::size_t next = VisitListed(_unstarted, start);
+    if (!_tickingDirty) {
+        _unstarted.clear();  // each listed one has started or cannot tick until it is enabled again
+        return;
+    }
+    for (std::size_t i = next; i < _components.size(); ++i) start(*_components[i]);
 }
 
 void App::Step(float dt) {
@@ -349,15 +406,7 @@ void App::Step(float dt) {
     RunHooks(FramePhase::Network);
     RunHooks(FramePhase::UiEvents);
 
-    // Start runs for every enabled component before its first update, including components
-    // created by another's Start.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (!c->_started && ShouldTick(*c)) {
-            c->_started = true;
-            Guarded(*c, "Start", [&] { c->Start(); });
-        }
-    }
+    StartNewComponents();
 
     // Fixed steps follow unscaled time: what runs there (block moves) ignores the time scale.
     _time._fixedAccumulator += dt;
@@ -420,6 +469,7 @@ void App::Shutdown() {
     _active.reset();
     _pendingCreation.clear();
     _components.clear();
+    _tickingDirty = true;
 }
 
 int App::componentCount() const { return static_cast<int>(_components.size()); }

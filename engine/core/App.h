@@ -170,6 +170,10 @@ private:
     bool ShouldTick(const Component& c) const;
     template <class F>
     void ForEachLiveComponent(F&& f);
+    template <class F>
+    std::size_t VisitListed(const std::vector<std::size_t>& listed, F&& f);
+    void RefreshTicking();
+    void StartNewComponents();
 
     Time _time;
     std::shared_ptr<WallClock> _wallClock;
@@ -181,6 +185,11 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> _asyncLoads;
 
     std::vector<Component*> _components;  // live components in creation order (null = removed)
+    // Positions in _components of the components that could tick, and of those not yet started,
+    // when the lists were made: a component disabled or inactive costs nothing per frame. Stale
+    // (rebuilt before the next pass) once a component is added, enabled or freed.
+    std::vector<std::size_t> _ticking, _unstarted;
+    bool _tickingDirty = true;
     std::vector<Component*> _pendingCreation;
     std::vector<Object*> _destroyQueue;
     int _buildDepth = 0;

@@ -59,6 +59,16 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     _state = nullptr;
     _time = 0;
     _triggers.clear();
+    UpdateSimulationEntry();
+}
+
+// Without a controller there is nothing to step: such an animator costs nothing per frame.
+void Animator::UpdateSimulationEntry() {
+    bool wanted = _enabledInWorld && _controller;
+    if (wanted == _simulated) return;
+    _simulated = wanted;
+    if (wanted) WorldSimulation::For(app()).Add(*this, *this);
+    else WorldSimulation::For(app()).Remove(*this);
 }
 
 void Animator::SetTrigger(int hash) {
@@ -91,10 +101,14 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
     return {StringToHash(s->name), len > 0 ? _time / len : 0, len, s->clip.loop};
 }
 
-void Animator::OnEnable() { WorldSimulation::For(app()).Add(*this, *this); }
+void Animator::OnEnable() {
+    _enabledInWorld = true;
+    UpdateSimulationEntry();
+}
 
 void Animator::OnDisable() {
-    WorldSimulation::For(app()).Remove(*this);
+    _enabledInWorld = false;
+    UpdateSimulationEntry();
     if (_keepState) return;
     RestoreDefaults();
     _state = nullptr;

@@ -95,6 +95,7 @@ private:
         bool operator<(const BindingKey& o) const { return path != o.path ? path < o.path : property < o.property; }
     };
     void Simulate(float scaledDt, float unscaledDt) override;
+    void UpdateSimulationEntry();
     void Enter(const AnimatorState* state, float time);
     void ApplyPose();
     void RestoreDefaults();
@@ -105,6 +106,8 @@ private:
     float _time = 0;
     float _speed = 1;
     bool _keepState = false;
+    bool _enabledInWorld = false;  // between OnEnable and OnDisable
+    bool _simulated = false;       // listed in the world simulation
     std::vector<int> _triggers;
     std::map<BindingKey, AnimationKey> _defaults;  // values before the animator first wrote them
 };

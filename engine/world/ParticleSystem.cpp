@@ -44,11 +44,25 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    WorldSimulation::For(app()).Add(*this, *this);
+    _enabledInWorld = true;
     if (main.playOnAwake && !_playing) PlaySelf();
+    UpdateSimulationEntry();
 }
 
-void ParticleSystem::OnDisable() { WorldSimulation::For(app()).Remove(*this); }
+void ParticleSystem::OnDisable() {
+    _enabledInWorld = false;
+    UpdateSimulationEntry();
+}
+
+// Only a system with something to step (playing, or particles still alive) is in the world
+// simulation: an idle one costs nothing per frame.
+void ParticleSystem::UpdateSimulationEntry() {
+    bool wanted = _enabledInWorld && (_playing || !_particles.empty());
+    if (wanted == _simulated) return;
+    _simulated = wanted;
+    if (wanted) WorldSimulation::For(app()).Add(*this, *this);
+    else WorldSimulation::For(app()).Remove(*this);
+}
 
 void ParticleSystem::SetRandomSeed(std::uint32_t seed) {
     _seed = seed;
@@ -75,6 +89,7 @@ void ParticleSystem::PlaySelf() {
     _nextBurst = 0;
     std::sort(emission.bursts.begin(), emission.bursts.end(),
               [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    UpdateSimulationEntry();
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
@@ -82,11 +97,15 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
         ps->_playing = false;
         ps->_emitting = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps->_particles.clear();
+        ps->UpdateSimulationEntry();
     }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* ps : WithChildren(withChildren)) ps->_particles.clear();
+    for (ParticleSystem* ps : WithChildren(withChildren)) {
+        ps->_particles.clear();
+        ps->UpdateSimulationEntry();
+    }
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
@@ -140,8 +159,16 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Step(float dt) {
+    if (!_playing && _particles.empty()) return;
     if (dt < 0) dt = 0;
-    // Age and move the living particles first, so new ones start at their birth state.
+    Advance(dt);
+    if (_playing) Run(dt);
+    UpdateSimulationEntry();
+}
+
+// Ages and moves the living particles (before emission, so new ones start at their birth state).
+void ParticleSystem::Advance(float dt) {
+    if (_particles.empty()) return;
     float gravity = main.gravityModifier * kGravity;
     Vec3 down{0, -1, 0};
     if (main.simulationSpace == ParticleSpace::Local) {
@@ -155,8 +182,10 @@ void ParticleSystem::Step(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+}
 
-    if (!_playing) return;
+// Emits what is due in dt seconds of a playing system and ends a finished one.
+void ParticleSystem::Run(float dt) {
     float remaining = dt;
     if (_delayLeft > 0) {
         float used = std::min(_delayLeft, remaining);

@@ -3,6 +3,7 @@
 // lifetime, speed, size, gravity, a colour fade over life and texture-sheet tiles. It is
 // stepped by the world simulation (tween phase) and is deterministic for a given seed.
 // A non-looping system stops by itself once its duration is over and its particles are gone.
+// Only while it plays or has particles alive is it stepped at all.
 
 #include <cstdint>
 #include <vector>
@@ -133,6 +134,9 @@ protected:
 private:
     void Simulate(float scaledDt, float unscaledDt) override;
     void PlaySelf();
+    void UpdateSimulationEntry();
+    void Advance(float dt);
+    void Run(float dt);
     void Emit(int count);
     std::vector<ParticleSystem*> WithChildren(bool withChildren) const;
 
@@ -141,6 +145,8 @@ private:
     std::uint32_t _seed = 0;
     bool _fixedSeed = false;
     bool _playing = false, _emitting = false;
+    bool _enabledInWorld = false;  // between OnEnable and OnDisable
+    bool _simulated = false;       // listed in the world simulation
     float _time = 0, _delayLeft = 0, _emitCarry = 0;
     std::size_t _nextBurst = 0;
 };

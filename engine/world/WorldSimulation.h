@@ -39,7 +39,9 @@ private:
     void Tick();
 
     App& _app;
-    std::vector<Entry> _entries;  // kept sorted by instance id (creation order)
+    std::vector<Entry> _entries;   // kept sorted by instance id (creation order)
+    std::vector<Entry> _stepping;  // the entries of the step under way (kept for its storage)
+    std::uint64_t _changes = 0;    // joins and leaves so far
     ScopedConnection _hook;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "TestComponents.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -189,6 +192,88 @@ TEST(ObjectLifecycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     app.Step(kDt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
     EXPECT_EQ(r.updates, 2);
+}
+
+// The frame passes visit only components that can tick; one switched back on (or created) by
+// another's Update must still get its calls exactly as a walk over every component in creation
+// order would give them: this pass when it comes later, the LateUpdate pass either way.
+TEST(ObjectLifecycle, ComponentsSwitchedOnDuringAPassTickAsInCreationOrder) {
+    struct Counter : Component {
+        int starts = 0, updates = 0, lates = 0;
+        void Start() override { ++starts; }
+        void Update() override { ++updates; }
+        void LateUpdate() override { ++lates; }
+    };
+    struct Trigger : Component {  // runs `action` in its next Update
+        std::function<void()> action;
+        void Update() override {
+            if (action) std::exchange(action, nullptr)();
+        }
+    };
+    enum class Switch { EnableComponent, ActivateObject, CreateComponent };
+    struct Case {
+        Switch how;
+        bool targetBeforeTrigger;
+        int updates, lates;  // the target's calls in the frame it is switched on
+    };
+    for (Case c : {Case{Switch::EnableComponent, false, 1, 1}, Case{Switch::EnableComponent, true, 0, 1},
+                   Case{Switch::ActivateObject, false, 1, 1}, Case{Switch::ActivateObject, true, 0, 1},
+                   Case{Switch::CreateComponent, false, 0, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.how) * 2 + c.targetBeforeTrigger);
+        App app;
+        Counter* target = nullptr;
+        auto makeTarget = [&] { target = &GameObject::Create("Target").AddComponent<Counter>(); };
+        if (c.targetBeforeTrigger) makeTarget();
+        auto& trigger = GameObject::Create("Trigger").AddComponent<Trigger>();
+        if (!c.targetBeforeTrigger && c.how != Switch::CreateComponent) makeTarget();
+        for (int i = 0; i < 3; ++i) GameObject::Create("Idle").AddComponent<Counter>();
+        app.Step(kDt);  // everything has started
+        if (c.how == Switch::EnableComponent) target->SetEnabled(false);
+        if (c.how == Switch::ActivateObject) target->gameObject().SetActive(false);
+        app.Step(kDt);
+        int before = target ? target->updates : 0;
+        trigger.action = [&] {
+            if (c.how == Switch::EnableComponent) target->SetEnabled(true);
+            if (c.how == Switch::ActivateObject) target->gameObject().SetActive(true);
+            if (c.how == Switch::CreateComponent) makeTarget();
+        };
+        app.Step(kDt);
+        EXPECT_EQ(target->updates - before, c.updates);
+        EXPECT_EQ(target->lates - before, c.lates);
+        app.Step(kDt);
+        EXPECT_EQ(target->starts, 1);
+        EXPECT_EQ(target->updates - before, c.updates + 1);
+        target->SetEnabled(false);
+        app.Step(kDt);
+        EXPECT_EQ(target->updates - before, c.updates + 1);
+    }
+}
+
+// A component that a Start creates starts in the same frame; one whose object another's Start
+// activates, too, when it comes later in creation order.
+TEST(ObjectLifecycle, StartReachesComponentsSwitchedOnByAnotherStart) {
+    struct Counter : Component {
+        int starts = 0;
+        void Start() override { ++starts; }
+    };
+    struct Maker : Component {
+        GameObject* toActivate = nullptr;
+        Counter* made = nullptr;
+        void Start() override {
+            made = &GameObject::Create("Made").AddComponent<Counter>();
+            toActivate->SetActive(true);
+        }
+    };
+    App app;
+    auto& maker = GameObject::Create("Maker").AddComponent<Maker>();
+    auto& later = GameObject::Create("Later");
+    later.SetActive(false);
+    auto& laterCounter = later.AddComponent<Counter>();
+    maker.toActivate = &later;
+    app.Step(kDt);
+    ASSERT_NE(maker.made, nullptr);
+    EXPECT_EQ(maker.made->starts, 1);
+    EXPECT_EQ(laterCounter.starts, 1);
 }
 
 TEST(Lookups, ComponentsByTypeInSelfChildrenAndParents) {

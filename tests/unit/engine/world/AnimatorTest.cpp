@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/world/Animator.h"
 #include "engine/world/SpriteRenderer.h"
+#include "engine/world/WorldSimulation.h"
 
 using namespace engine;
 
@@ -87,6 +88,22 @@ TEST_F(AnimatorFixture, KeepingStateOnDisableResumesWhereItWas) {
     anim->SetEnabled(true);
     Frames(1);
     EXPECT_TRUE(In("Lose"));
+}
+
+// An animator is stepped only while it is enabled and has a controller.
+TEST_F(AnimatorFixture, OnlyAnAnimatorWithAControllerIsStepped) {
+    auto stepped = [&] { return WorldSimulation::For(app).count(); };
+    auto& bare = GameObject::Create("Bare").AddComponent<Animator>();
+    EXPECT_EQ(stepped(), 1);
+    bare.SetController(CharacterController());
+    EXPECT_EQ(stepped(), 2);
+    bare.SetEnabled(false);
+    EXPECT_EQ(stepped(), 1);
+    bare.SetEnabled(true);
+    anim->SetController(nullptr);
+    EXPECT_EQ(stepped(), 1);
+    Frames(2);
+    EXPECT_TRUE(bare.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
 TEST(AnimatorHashTest, NamesHashStablyAndDistinctly) {

@@ -6,6 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/ParticleSystem.h"
+#include "engine/world/WorldSimulation.h"
 
 using namespace engine;
 
@@ -52,6 +53,37 @@ TEST_F(ParticleFixture, ALoopingSystemKeepsEmittingUntilStopped) {
     EXPECT_TRUE(ps.IsAlive()) << "stopping lets the living particles finish";
     Frames(10);
     EXPECT_FALSE(ps.IsAlive());
+}
+
+// An idle system is not stepped at all; it joins the frame's simulation while it plays or has
+// particles alive (also while disabled and enabled again), and leaves once it has finished.
+TEST_F(ParticleFixture, OnlyASystemWithSomethingToDoIsStepped) {
+    auto stepped = [&] { return WorldSimulation::For(app).count(); };
+    auto& ps = Burst("Match");
+    auto& looping = Burst("Sparkle");
+    looping.main.loop = true;
+    Frames(2);
+    EXPECT_EQ(stepped(), 0);
+    ps.Play();
+    EXPECT_EQ(stepped(), 1);
+    ps.SetEnabled(false);
+    EXPECT_EQ(stepped(), 0);
+    ps.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(ps.particleCount(), 12);
+    ps.Stop();
+    EXPECT_EQ(stepped(), 1) << "its particles live on";
+    Frames(9);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_EQ(stepped(), 0);
+    looping.Play();
+    Frames(3);
+    looping.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(stepped(), 0);
+    ps.main.playOnAwake = true;
+    ps.gameObject().SetActive(false);
+    ps.gameObject().SetActive(true);
+    EXPECT_EQ(stepped(), 1);
 }
 
 TEST_F(ParticleFixture, PlayAndStopReachChildSystems) {
