@@ -1,5 +1,9 @@
 #include "engine/platform/BackgroundFileWriter.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -7,6 +11,16 @@
 #include "engine/platform/DataDirectory.h"
 
 namespace engine {
+namespace {
+
+// The writer yields to the frame loop when they share a core: a write may wait, a frame should
+// not. Linux keeps the nice value per thread, so only the worker is lowered.
+void LowerPriority() {
+    constexpr int kNiceness = 10;
+    static_cast<void>(::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kNiceness));
+}
+
+}  // namespace
 
 BackgroundFileWriter::BackgroundFileWriter(std::shared_ptr<const DataDirectory> directory)
     : _directory(std::move(directory)), _worker([this] { Run(); }) {}
@@ -37,6 +51,7 @@ void BackgroundFileWriter::Flush() {
 
 // Takes the oldest job, writes it unlocked, and repeats; on stopping it drains what is left.
 void BackgroundFileWriter::Run() {
+    LowerPriority();
     std::unique_lock lock(_mutex);
     while (true) {
         _wake.wait(lock, [this] { return !_pending.empty() || _stopping; });

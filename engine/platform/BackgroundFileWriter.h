@@ -3,8 +3,9 @@
 // DataDirectory::WriteAllText (temporary file, sync, rename, folder sync), so a crash or a
 // reader finds the old text or the new one, never a torn file. Writes of one file coalesce: a
 // write still waiting when a newer one arrives is dropped, so only the newest text reaches the
-// disk. For files whose latest moments may be lost in a crash (the undo log); the preference
-// store and the level files are written synchronously where they must survive.
+// disk. The worker runs at a lower priority than the frame loop. For files whose latest moments
+// may be lost in a crash (the undo log); the preference store and the level files are written
+// synchronously where they must survive.
 
 #include <condition_variable>
 #include <functional>
