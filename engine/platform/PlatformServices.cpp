@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
@@ -45,6 +46,15 @@ void InstallPlatformServices(App& app, const PlatformSetup& setup) {
     }
     if (int removed = dataDir->RemoveStaleTemporaryFiles(); removed > 0)
         Log::Info("Removed {0} temporary file(s) left by interrupted writes.", removed);
+
+    // Files written off the main thread reach the disk before the process is suspended or ends;
+    // the last owner joins the worker when the app's services go.
+    auto writer = std::make_shared<BackgroundFileWriter>(dataDir);
+    app.SetService(writer);
+    app.ApplicationPaused.Subscribe([writer](bool paused) {
+        if (paused) writer->Flush();
+    });
+    app.ApplicationQuitting.Subscribe([writer] { writer->Flush(); });
 
     // The clock is read only while the store opens, so the app outlives its use.
     auto appClock = [&app] { return app.wallClock().UnixSecondsNow(); };

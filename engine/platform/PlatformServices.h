@@ -1,7 +1,8 @@
 #pragma once
-// Installs the platform services on an app: the data directory, the preference store (flushed
-// on pause and quit), packaged resources, the application facilities, web requests (polled every
-// frame) and the seedable random source. Game code reaches them through App::GetService<T>().
+// Installs the platform services on an app: the data directory with its background file
+// writer and the preference store (both flushed on pause and quit), packaged resources, the
+// application facilities, web requests (polled every frame) and the seedable random source.
+// Game code reaches them through App::GetService<T>().
 
 #include <cstddef>
 #include <cstdint>

@@ -68,8 +68,9 @@ public:
     // True when an authored record carries `levelIndex`; false also without a readable list.
     static bool IsAvailableInAllLevels(int levelIndex);
 
-    // Rewrites "UndoMoves.json" ({"Items":[...]}, indented). Nothing reads the file back, so a
+    // Rewrites "UndoMoves.json" ({"Items":[...]}, indented) at once. Nothing reads the file back, so a
     // failed write is logged here and reported with its reason; the caller carries on with its move.
+    // The game's moves go through UndoMovesFile, which writes the same text off the main thread.
     static engine::Status SaveUndoMovesToJson(const std::vector<Move>& tempMoves);
 
     // The level files as they are on disk. A file that exists but cannot be read or parsed, or

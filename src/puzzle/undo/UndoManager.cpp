@@ -1,6 +1,7 @@
 #include "src/puzzle/undo/UndoManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "src/puzzle/board/LevelMakerCreateBlock.h"
 #include "src/puzzle/board/LevelManager.h"
 #include "src/puzzle/data/JsonManager.h"
+#include "src/puzzle/data/UndoMovesFile.h"
 #include "src/puzzle/level/UndoLog.h"
 
 namespace KelvadoPuzzle {
@@ -38,13 +40,25 @@ void UndoManager::AddMoveToList(const BlockController& first, const BlockControl
     MoveToJson();
 }
 
-// Nothing reads the log back: a failed write is logged where it fails, and the move goes on.
-void UndoManager::MoveToJson() { static_cast<void>(JsonManager::SaveUndoMovesToJson(_moves)); }
+namespace {
+// The file's copy of the log lost its moves from `count` on; it is rewritten at the next move.
+void TruncateFileCopy(std::size_t count) {
+    if (UndoMovesFile* file = UndoMovesFile::Current()) file->Truncate(count);
+}
+}  // namespace
+
+// Nothing reads the log back: the file is written off the main thread, a failed write is logged
+// where it fails, and the move goes on.
+void UndoManager::MoveToJson() {
+    if (UndoMovesFile* file = UndoMovesFile::Current()) file->Save(_moves);
+    else static_cast<void>(JsonManager::SaveUndoMovesToJson(_moves));
+}
 
 int UndoManager::UndoLastMove() {
     if (_moves.empty()) return 0;
     Move move = _moves.back();
     _moves.pop_back();
+    TruncateFileCopy(_moves.size());
     UndoNewMove(move);
     if (_moves.empty()) OnMoveChange.Raise();
     return MoveCount();
@@ -52,11 +66,13 @@ int UndoManager::UndoLastMove() {
 
 void UndoManager::UpdateMoves(const std::vector<Move>& moves) {
     _moves = moves;
+    TruncateFileCopy(0);
     OnMoveChange.Raise();
 }
 
 void UndoManager::ResetUndoActions() {
     _moves.clear();
+    TruncateFileCopy(0);
     OnMoveChange.Raise();
 }
 

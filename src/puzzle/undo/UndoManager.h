@@ -1,6 +1,7 @@
 #pragma once
 // The undo log of the running level: every transfer is recorded as a Move (oldest first) and
-// mirrored to "UndoMoves.json"; the undo booster takes the newest one back on the board.
+// mirrored to "UndoMoves.json" off the main thread (UndoMovesFile); the undo booster takes the
+// newest one back on the board.
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +33,27 @@ struct GameProcess : ::testing::Test {
     // Exit status of the game run with the script's text; the final state goes to end.json.
     // With a sub-folder name the run keeps its data directory, script and end.json there.
     int Run(const std::string& scriptText, const std::string& extra = "", const std::string& folder = "") {
+        int status = std::system(Command(scriptText, extra, folder).c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The same run started without waiting, for a test that signals it; waitpid it after.
+    pid_t Start(const std::string& scriptText, const std::string& extra = "", const std::string& folder = "") {
+        const std::string command = "exec " + Command(scriptText, extra, folder);  // the shell becomes the game
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+    // Writes the script into the run's folder and gives the shell command of the run.
+    std::string Command(const std::string& scriptText, const std::string& extra, const std::string& folder) const {
         const std::string at = folder.empty() ? dir : dir + "/" + folder;
         std::filesystem::create_directories(at);
         std::ofstream(at + "/script.json") << scriptText;
-        std::string command = std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + at +
-                              "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + extra +
-                              " 2> '" + dir + "/stderr.txt'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + at +
+               "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + extra + " 2> '" + dir +
+               "/stderr.txt'";
     }
     // A JSON file of the run's folder, discarded when missing or unreadable.
     nlohmann::json Read(const std::string& name) const {

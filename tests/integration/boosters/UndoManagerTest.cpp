@@ -3,6 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "src/puzzle/data/JsonHelper.h"
+#include "src/puzzle/data/Paths.h"
+#include "src/puzzle/data/UndoMovesFile.h"
 #include "src/puzzle/undo/UndoManager.h"
 #include "tests/integration/board/BoardHarness.h"
 
@@ -65,6 +71,42 @@ TEST_F(UndoOnBoard, PlainMoveGoesBackAndRefundsTheMove) {
     EXPECT_EQ(UndoManager::UndoLastMove(), 0);  // nothing left: nothing changes
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(GameManager::MovesScore(), moves + 1);
+}
+
+// "UndoMoves.json" once the writer is flushed: the log as of the last move.
+std::string UndoFile() {
+    UndoMovesFile::Current()->Flush();
+    std::ifstream in(Paths::UndoMoves());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+std::string LogText() { return JsonHelper::ToJson(UndoManager::_moves, true); }
+
+TEST_F(UndoOnBoard, TheFileMirrorsTheLogAfterEachMoveButNotAfterAnUndo) {
+    std::string level = LevelJson(1, 10, {{0, 3}, {1, 3}},
+                                  {{{"1", "0", "0", "-1"}}, {{"-1", "-1", "-1", "-1"}}, {{"0", "1", "-1", "-1"}}});
+    BoardHarness h(WithUndo(level));
+    ASSERT_TRUE(h.EnterLevel());
+    ASSERT_TRUE(h.Move(0, 1));
+    EXPECT_EQ(UndoFile(), LogText());
+    ASSERT_TRUE(h.Move(2, 0));
+    const std::string two = LogText();
+    EXPECT_EQ(UndoFile(), two);
+
+    UndoManager::UndoLastMove();
+    ASSERT_TRUE(h.WaitIdle());
+    EXPECT_EQ(UndoFile(), two);
+    UndoManager::UndoLastMove();
+    ASSERT_TRUE(h.WaitIdle());
+    ASSERT_TRUE(h.Move(0, 1));  // the log is one move again, as the file now says
+    EXPECT_EQ(UndoManager::MoveCount(), 1);
+    EXPECT_EQ(UndoFile(), LogText());
+
+    UndoManager::ResetUndoActions();
+    ASSERT_TRUE(h.Move(2, 0));
+    EXPECT_EQ(UndoManager::MoveCount(), 1);
+    EXPECT_EQ(UndoFile(), LogText());
 }
 
 TEST_F(UndoOnBoard, OnlyRemovingTheLastEntryRaisesTheChange) {

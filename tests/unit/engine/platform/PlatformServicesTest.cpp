@@ -1,6 +1,7 @@
 // The game's random source: per app, seeded from the setup, and with a fixed seed for an app
 // without the platform services, so no run draws from a shared unseeded source. The log file
-// of the data directory, and the start-up clean-up of interrupted writes.
+// of the data directory, the start-up clean-up of interrupted writes, and the background file
+// writer flushed when the app pauses or quits.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,13 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/util/Random.h"
 #include "tests/unit/engine/platform/TempDir.h"
@@ -140,6 +144,26 @@ TEST_F(PlatformStartUp, RemovesTheTemporaryFilesOfInterruptedWrites) {
     InstallPlatformServices(app, Setup());
     EXPECT_FALSE(fs::exists(dir / "UndoMoves.json.tmp-Ab12Cd"));
     EXPECT_TRUE(fs::exists(dir / "UndoMoves.json"));
+}
+
+TEST_F(PlatformStartUp, PausingAndQuittingWaitForTheBackgroundWrites) {
+    App app;
+    InstallPlatformServices(app, Setup());
+    BackgroundFileWriter* writer = app.GetService<BackgroundFileWriter>();
+    ASSERT_NE(writer, nullptr);
+    auto slow = [](std::string text) {
+        return [text] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return text;
+        };
+    };
+    writer->Write("UndoMoves.json", slow("before the pause"));
+    app.SetPaused(true);
+    EXPECT_EQ(Text("UndoMoves.json"), "before the pause");
+    app.SetPaused(false);
+    writer->Write("UndoMoves.json", slow("before quitting"));
+    app.Quit();
+    EXPECT_EQ(Text("UndoMoves.json"), "before quitting");
 }
 
 }  // namespace
