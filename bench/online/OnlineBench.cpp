@@ -55,6 +55,7 @@ std::int64_t Now() {
 
 void BM_ClientRequestCycle(benchmark::State& state) {
     QuietLog quiet;
+    engine::App app;  // requests are stamped with the App's wall clock
     auto config = std::make_shared<GoogleSdkLocalConfig>();
     config->gameServerBaseUrl = "https://game.example.test";
     config->appId = "bench-app";
