@@ -99,13 +99,14 @@ void BuildContinueOnFailedPopup(engine::Transform& controller) {
     UiKit::Backdrop(root).SetInteractable(false);  // a tap beside the offer does nothing
     engine::UIImage& card = UiKit::Card(root, {900, 900});
     page.animSlide = MoveAnimation(&ui::Rect(card), MoveAnimation::Travel::ParentHeight);
-    page.title = &UiKit::Label("Title", card.transform(), "", 72, {0, 330}, {800, 110}, "#0F172A", true);
+    // The coin box and the close button share the card's top row; the title sits below them.
+    page.title = &UiKit::Label("Title", card.transform(), "", 72, {0, 260}, {800, 110}, "#0F172A", true);
     engine::UIImage& icon = ui::CreateImage("Icon", card.transform(), Hex("#3B82F6"),
                                             engine::ProceduralSprites::Icon(engine::IconShape::Plus, 128));
     icon.SetRaycastTarget(false);
-    ui::Rect(icon).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {180, 180});
+    ui::Rect(icon).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {160, 160});
     page.icon = &icon;
-    page.description = &UiKit::Label("Description", card.transform(), "", 44, {0, -20}, {780, 140}, "#475569");
+    page.description = &UiKit::Label("Description", card.transform(), "", 44, {0, -60}, {780, 140}, "#475569");
     engine::Button& purchase = UiKit::RoundedButton("PurchaseButton", card.transform(), "", {0, -240}, {520, 150});
     page.onPurchase = &purchase;
     page.coins = ui::ButtonLabel(purchase);
@@ -124,11 +125,12 @@ void BuildNoMoreLivesPopup(engine::Transform& controller) {
     engine::UIImage& card = UiKit::Card(root, {880, 820});
     page.animPopup = ScaleAnimation(&card.transform());
     page.refillCoins = 100;
-    page.livesTitle = &UiKit::Label("Title", card.transform(), "Lives", 72, {0, 300}, {800, 110}, "#0F172A", true);
-    page.livesCount = &UiKit::Label("Count", card.transform(), "0", 96, {0, 150}, {300, 130}, "#EF4444", true);
-    page.livesTimer = &UiKit::Label("Timer", card.transform(), "", 48, {0, 40}, {600, 80}, "#475569");
+    // The coin box and the close button share the card's top row; the title sits below them.
+    page.livesTitle = &UiKit::Label("Title", card.transform(), "Lives", 72, {0, 225}, {800, 110}, "#0F172A", true);
+    page.livesCount = &UiKit::Label("Count", card.transform(), "0", 96, {0, 90}, {300, 130}, "#EF4444", true);
+    page.livesTimer = &UiKit::Label("Timer", card.transform(), "", 48, {0, -30}, {600, 80}, "#475569");
     engine::RectTransform& hand = ui::CreateRect("WatchLine", &card.transform());
-    hand.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-260, 40}, {10, 40});
+    hand.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-260, -30}, {10, 40});
     page.livesWatchLine = &hand;
     engine::Button& refill = UiKit::RoundedButton("RefillButton", card.transform(), "", {0, -200}, {560, 150});
     page.onRefillCoins = &refill;

@@ -230,8 +230,9 @@ CardPopup BuildCardPopup(engine::Transform& controller, const char* name, const 
     popup.backdrop = &UiKit::Backdrop(root);
     engine::UIImage& card = UiKit::Card(root, {880, 700});
     popup.header = &UiKit::Label("Header", card.transform(), header, 72, {0, 230}, {800, 110}, "#0F172A", true);
-    UiKit::Label("Message", card.transform(), message, 42, {0, 60}, {780, 180}, "#475569");
-    if (confirm) popup.confirm = &UiKit::RoundedButton("ConfirmButton", card.transform(), confirm, {0, -200}, {520, 150});
+    UiKit::Label("Message", card.transform(), message, 42, {0, 75}, {780, 160}, "#475569");
+    // Low enough to leave a clear gap under the goal rows of the level popups.
+    if (confirm) popup.confirm = &UiKit::RoundedButton("ConfirmButton", card.transform(), confirm, {0, -225}, {520, 150});
     popup.close = &UiKit::RoundedButton("CloseButton", card.transform(), "X", {380, 290}, {100, 100}, "#EF4444");
     popup.card = &card.transform();
     return popup;
@@ -241,7 +242,7 @@ CardPopup BuildCardPopup(engine::Transform& controller, const char* name, const 
 engine::GameObject& GoalRow(engine::Transform& card, const char* name, const char* caption, float x,
                             engine::Text** count = nullptr) {
     engine::RectTransform& row = ui::CreateRect(name, &card);
-    row.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -70}, {240, 90});
+    row.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -60}, {240, 90});
     UiKit::Label("Caption", row, caption, 34, {0, 20}, {240, 50}, "#475569", true);
     engine::Text& number = UiKit::Label("Count", row, "", 40, {0, -25}, {240, 50}, "#2563EB", true);
     if (count) *count = &number;
@@ -313,9 +314,13 @@ void BuildPopups(engine::Transform& controller) {
         page.onCloseButton = popup.close;
         page.onTryAgain = popup.confirm;
         page.animPopup = ScaleAnimation(popup.card);
-        page.blockFailedObject = &GoalRow(*popup.card, "BlockGoal", "Blocks left", -260);
-        page.lockFailedObject = &GoalRow(*popup.card, "LockGoal", "Locks left", 0);
-        page.invisibleFailedObject = &GoalRow(*popup.card, "HiddenGoal", "Hidden left", 260);
+        engine::Text *blocks = nullptr, *locks = nullptr, *hidden = nullptr;
+        page.blockFailedObject = &GoalRow(*popup.card, "BlockGoal", "Blocks left", -260, &blocks);
+        page.lockFailedObject = &GoalRow(*popup.card, "LockGoal", "Locks left", 0, &locks);
+        page.invisibleFailedObject = &GoalRow(*popup.card, "HiddenGoal", "Hidden left", 260, &hidden);
+        page.blockFailedText = blocks;
+        page.lockFailedText = locks;
+        page.invisibleFailedText = hidden;
     }
     BuildNoMoreLivesPopup(controller);
     BuildSettingPopup(controller);

@@ -22,12 +22,13 @@ void LevelFailedPopup::Init() {
 
 void LevelFailedPopup::OnPageResume() {
     if (headerFailedText) headerFailedText->SetText("Level " + std::to_string(GameManager::LevelIndex()));
-    auto showRow = [](engine::Ref<engine::GameObject>& row, bool show) {
-        if (row) row->SetActive(show);
+    auto showRow = [](engine::Ref<engine::GameObject>& row, engine::Ref<engine::Text>& text, int left) {
+        if (row) row->SetActive(left > 0);
+        if (text && left > 0) text->SetText(std::to_string(left));
     };
-    showRow(blockFailedObject, GameManager::BlockScore() > 0);
-    showRow(lockFailedObject, GameManager::LockScore() > 0);
-    showRow(invisibleFailedObject, GameManager::InvisibleScore() > 0);
+    showRow(blockFailedObject, blockFailedText, GameManager::BlockScore());
+    showRow(lockFailedObject, lockFailedText, GameManager::LockScore());
+    showRow(invisibleFailedObject, invisibleFailedText, GameManager::InvisibleScore());
 }
 
 void LevelFailedPopup::PlayShowAnimation() {

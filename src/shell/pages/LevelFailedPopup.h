@@ -15,6 +15,8 @@ public:
     engine::Ref<engine::Button> onCloseButton, onTryAgain;
     // Shown for the goals not reached: blocks left, locked boxes left, hidden blocks left.
     engine::Ref<engine::GameObject> blockFailedObject, lockFailedObject, invisibleFailedObject;
+    // The number left of each goal, on its row.
+    engine::Ref<engine::Text> blockFailedText, lockFailedText, invisibleFailedText;
 
     void Init() override;
     void OnPageResume() override;
