@@ -9,6 +9,7 @@
 #include "src/account/ViewManager.h"
 #include "src/online/ConfigCtrl.h"
 #include "src/online/CustomLanguageKey.h"
+#include "src/online/GoogleSdkRuntime.h"
 
 namespace Kelvado::OnlineSdk {
 
@@ -69,9 +70,9 @@ void LoadingView::Awake() {
     if (quitButton) quitButton->onClick.SetListener("LoadingView.Quit", [this] { OnQuitClicked(); });
     if (errorPanel) errorPanel->SetActive(false);
 
-    if (loadingText) loadingText->SetText(TextOf(CustomLanguageKey::LoadingTitle));
     if (tipText) tipText->SetText(TextOf(CustomLanguageKey::LoadingTipKeys[0]));
     _tipIndex = 0;
+    ShowAccountTexts();
     if (errorTipText) errorTipText->SetText(TextOf(CustomLanguageKey::LoadingErrorTip));
     SetLabel(retryButton.Get(), TextOf(CustomLanguageKey::LoadingRetryButton));
     SetLabel(quitButton.Get(), TextOf(CustomLanguageKey::LoadingQuitButton));
@@ -84,8 +85,19 @@ void LoadingView::Awake() {
 }
 
 // The view manager gives a freshly opened view a low order; the loading screen must stay above
-// every other view, so it raises itself again once it runs.
-void LoadingView::Start() { RaiseCanvas(); }
+// every other view, so it raises itself again once it runs. The online flow starts after the
+// view opens, so whether it can sign in is asked again here.
+void LoadingView::Start() {
+    RaiseCanvas();
+    ShowAccountTexts();
+}
+
+void LoadingView::ShowAccountTexts() {
+    const bool online = GoogleSdkRuntime::CanSignIn();
+    if (loadingText)
+        loadingText->SetText(TextOf(online ? CustomLanguageKey::LoadingTitle : CustomLanguageKey::LoadingTitleOffline));
+    if (tipText) tipText->gameObject().SetActive(online);
+}
 
 void LoadingView::OnDestroy() {
     if (_instance == this) _instance.Reset();

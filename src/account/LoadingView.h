@@ -1,7 +1,9 @@
 #pragma once
 // The full-screen loading screen of the start-up: a title, a status line with animated dots, a
 // progress bar with a percentage and rotating tips, all animated on unscaled time, plus a
-// blocking error overlay (built by code, so it can always be shown) with Retry and Exit.
+// blocking error overlay (built by code, so it can always be shown) with Retry and Exit. The
+// account title and the tips, which speak of sign-in and cloud saves, show only while the
+// online layer can sign in; a build that runs offline shows a plain title and no tips.
 
 #include <functional>
 #include <string>
@@ -61,6 +63,7 @@ private:
     void HideErrors();
     void RefreshStatusLine();
     void RefreshProgressVisuals();
+    void ShowAccountTexts();
     engine::Text* FindText(const char* first, const char* second = nullptr) const;
 
     static engine::Ref<engine::GameObject> myView;

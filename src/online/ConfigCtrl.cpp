@@ -13,6 +13,7 @@ using Key = CustomLanguageKey;
 std::unordered_map<std::string, std::string> BuildTable() {
     const std::pair<std::string_view, std::string_view> rows[] = {
         {Key::LoadingTitle, "Connecting Account"},
+        {Key::LoadingTitleOffline, "Loading"},
         {Key::LoadingDefaultStatus, "Preparing services"},
         {Key::LoadingStatusInitializing, "Initializing"},
         {Key::LoadingStatusCheckingGoogle, "Checking Google account"},

@@ -8,6 +8,7 @@ namespace Kelvado::OnlineSdk {
 
 struct CustomLanguageKey {
     static constexpr std::string_view LoadingTitle = "loading_title";
+    static constexpr std::string_view LoadingTitleOffline = "loading_title_offline";
     static constexpr std::string_view LoadingDefaultStatus = "loading_default_status";
     static constexpr std::string_view LoadingStatusInitializing = "loading_status_initializing";
     static constexpr std::string_view LoadingStatusCheckingGoogle = "loading_status_checking_google";

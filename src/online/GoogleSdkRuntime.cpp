@@ -34,6 +34,8 @@ bool GoogleSdkRuntime::CanUseOnlineFeatures() {
     return session && session->HasValidToken();
 }
 
+bool GoogleSdkRuntime::CanSignIn() { return BootstrapFlow() != nullptr; }
+
 bool GoogleSdkRuntime::CanUsePayments() { return CanUseOnlineFeatures() && BootstrapFlow()->HasBillingService(); }
 
 bool GoogleSdkRuntime::IsBootstrapCompleted() {

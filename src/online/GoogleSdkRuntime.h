@@ -23,6 +23,9 @@ public:
     static void Unregister(IGoogleSdkBootstrapFlow& flow);
 
     static bool CanUseOnlineFeatures();
+    // True when an online flow is registered, so the player can sign in, out or switch
+    // accounts; a build that runs offline has none.
+    static bool CanSignIn();
     static bool CanUsePayments();
     static bool IsBootstrapCompleted();
     // Only on a development host, and only while real payments are unavailable.

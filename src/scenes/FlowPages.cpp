@@ -148,6 +148,7 @@ void BuildSettingPopup(engine::Transform& controller) {
     UiKit::Backdrop(root).SetInteractable(false);
     engine::UIImage& card = UiKit::Card(root, {880, 1180});
     page.animPopup = ScaleAnimation(&card.transform());
+    page.card = &ui::Rect(card);
     UiKit::Label("Header", card.transform(), "Settings", 72, {0, 500}, {800, 110}, "#0F172A", true);
     auto& toggles = card.gameObject().AddComponent<SettingTogglesManager>();
     toggles.soundToggleSprites = Switch(card.transform(), "Sound", "Sound", 330);

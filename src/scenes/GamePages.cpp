@@ -136,12 +136,20 @@ void BuildHomePanel(engine::Transform& controller) {
 
 void BuildComingSoonPanel(engine::Transform& controller, const char* name, const char* title, bool shop) {
     engine::RectTransform& root = UiKit::PageRoot(name, controller);
-    if (shop) root.gameObject().AddComponent<ShopPanel>();
-    else root.gameObject().AddComponent<CollectionPanel>();
     engine::UIImage& card = UiKit::Card(root, {900, 520}, {0, 120});
     UiKit::Label("Title", card.transform(), title, 72, {0, 120}, {800, 120}, "#0F172A", true);
-    UiKit::Label("Message", card.transform(), shop ? "The shop is coming soon." : "Backgrounds are coming soon.", 44,
-                 {0, -60}, {800, 160}, "#475569");
+    engine::Text& message = UiKit::Label("Message", card.transform(),
+                                         shop ? "The shop is coming soon." : "Backgrounds are coming soon.", 44,
+                                         {0, -60}, {800, 160}, "#475569");
+    if (!shop) {
+        root.gameObject().AddComponent<CollectionPanel>();
+        return;
+    }
+    auto& panel = root.gameObject().AddComponent<ShopPanel>();
+    engine::RectTransform& content = ui::CreateRect("Content", &card.transform());
+    content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {800, 320});
+    panel.content = &content;
+    panel.comingSoon = &message.gameObject();
 }
 
 // The shop as a dialog: the balance, a notice until the store's items arrive, and a close.
@@ -161,7 +169,9 @@ void BuildShopPopup(engine::Transform& controller) {
     engine::RectTransform& content = ui::CreateRect("Content", &card.transform());
     content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {800, 320});
     page.content = &content;
-    UiKit::Label("Message", card.transform(), "The shop is coming soon.", 44, {0, -120}, {800, 160}, "#475569");
+    page.comingSoon = &UiKit::Label("Message", card.transform(), "The shop is coming soon.", 44, {0, -120}, {800, 160},
+                                    "#475569")
+                           .gameObject();
     page.onCloseButton = &UiKit::RoundedButton("CloseButton", card.transform(), "X", {380, 320}, {100, 100}, "#EF4444");
 }
 

@@ -29,6 +29,9 @@ namespace {
 
 namespace ui = engine::ui;
 
+// The camera stands 10 units before the board; the tallest stack reaches about 5 units out.
+constexpr float kMainCanvasPlaneDistance = 2;
+
 engine::Camera& CreateCamera(const char* background) {
     engine::GameObject& go = engine::GameObject::Create("Main Camera");
     go.SetTag("MainCamera");
@@ -77,12 +80,13 @@ void BuildGameScene(engine::Scene& scene) {
     }
 
     // The main canvas sits in front of the board camera, so UI elements share the board's
-    // world space (boosters and coins fly between the two). Its plane is a unit nearer than
-    // the board, so at an equal sorting order the UI draws over the boxes: a booster that
-    // lowers the canvas below the board keeps the boxes in front of its backdrop, and the
-    // boxes it dims (lowered to the canvas's order) fall behind it.
+    // world space (boosters and coins fly between the two). Its plane is nearer than anything
+    // on the board (a stack steps towards the camera block by block), so at an equal sorting
+    // order the UI draws over whole boxes: a booster that lowers the canvas below the board
+    // keeps the boxes in front of its backdrop, and the boxes it dims (lowered to the canvas's
+    // order) fall behind it; a guide that leaves the canvas where it is dims every box.
     engine::Canvas& canvas = ui::CreateCanvas("Canvas", &camera);
-    canvas.SetPlaneDistance(engine::Canvas::kDefaultPlaneDistance - 1);
+    canvas.SetPlaneDistance(kMainCanvasPlaneDistance);
     engine::CanvasScaler& scaler = ui::AddScaler(canvas, {1080, 1920}, 0);
     UIUtils::MatchSize(scaler);
     engine::GameObject& canvasObject = canvas.gameObject();

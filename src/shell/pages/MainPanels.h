@@ -1,7 +1,10 @@
 #pragma once
-// The shop and collection tabs of the navigation bar. Their contents (the store and the
-// background skins) are not in the game yet; each panel shows a notice that they are coming.
+// The shop and collection tabs of the navigation bar. The background skins are not in the
+// game yet, so the collection shows a notice that they are coming; the shop shows its notice
+// only while there is no store (ShopItems.h).
 
+#include "engine/ui/RectTransform.h"
+#include "src/shell/pages/ShopItems.h"
 #include "src/shell/ui/UIPage.h"
 
 namespace KelvadoPuzzle {
@@ -15,7 +18,13 @@ public:
     }
 };
 
-class ShopPanel : public ComingSoonPanel {};
+class ShopPanel : public ComingSoonPanel {
+public:
+    engine::Ref<engine::RectTransform> content;  // where the store's items go
+    engine::Ref<engine::GameObject> comingSoon;
+
+    void PlayShowAnimation() override { ShowShopContent(comingSoon.Get(), content.Get()); }
+};
 class CollectionPanel : public ComingSoonPanel {};
 
 }  // namespace KelvadoPuzzle

@@ -5,6 +5,7 @@
 #include "src/progression/coins/CoinManager.h"
 #include "src/shell/audio/AudioManager.h"
 #include "src/shell/core/CoreExtensions.h"
+#include "src/shell/pages/ShopItems.h"
 
 namespace KelvadoPuzzle {
 
@@ -14,6 +15,7 @@ void ShopPopup::Init() {
 }
 
 void ShopPopup::PlayShowAnimation() {
+    ShowShopContent(comingSoon.Get(), content.Get());
     UIPage::PlayShowAnimation();
     _coinUpdated.Disconnect();
     _coinUpdated = CoinManager::UpdateCoin.Subscribe(*this, [this] { UpdateCoinText(); });

@@ -1,7 +1,7 @@
 #pragma once
 // The shop as a dialog over the current screen, opened when coins fall short (lives refill,
 // continue offer, booster purchase) or from a coin box. It shows the balance, kept current
-// while it is open, and a notice until the store's items fill its content; close goes back.
+// while it is open, and a notice while there is no store (ShopItems.h); close goes back.
 
 #include <functional>
 
@@ -16,6 +16,7 @@ namespace KelvadoPuzzle {
 class ShopPopup : public UIPage {
 public:
     engine::Ref<engine::RectTransform> content;  // where the store's items go
+    engine::Ref<engine::GameObject> comingSoon;   // the notice shown while there is no store
     engine::Ref<engine::Text> coinText;
     engine::Ref<engine::Button> onCloseButton;
 

@@ -27,7 +27,59 @@ void SettingPopup::Init() {
 void SettingPopup::PlayShowAnimation() {
     if (privacyButton) privacyButton->gameObject().SetActive(false);
     if (privacySetting) privacySetting->gameObject().SetActive(false);
+    ShowAvailableAccountButtons();
     UIPage::PlayShowAnimation();
+}
+
+namespace {
+
+void SetShown(engine::Button* button, bool shown) {
+    if (button) button->gameObject().SetActive(shown);
+}
+
+engine::RectTransform* RectOf(engine::Button* button) {
+    return button ? dynamic_cast<engine::RectTransform*>(&button->transform()) : nullptr;
+}
+
+}  // namespace
+
+// Checked on every show: the features may arrive after the popup was built.
+void SettingPopup::ShowAvailableAccountButtons() {
+    SetShown(shareAppButton.Get(), engine::UseService<IGiftCodes>(engine::WhenMissing::Ignore) != nullptr);
+    const bool canSignIn = Kelvado::OnlineSdk::GoogleSdkRuntime::CanSignIn();
+    SetShown(rateAppButton.Get(), canSignIn);
+    SetShown(moreAppButton.Get(), canSignIn);
+    LayOutAccountButtons();
+}
+
+// The layout as built, with every account button in its row: what each show starts from.
+void SettingPopup::TakeBuiltLayout() {
+    _built.taken = true;
+    if (!card) return;
+    _built.cardHeight = card->sizeDelta().y;
+    for (int i = 0; i < card->childCount(); ++i)
+        if (auto* child = dynamic_cast<engine::RectTransform*>(card->GetChild(i)))
+            _built.children.emplace_back(child, child->anchoredPosition().y);
+    for (engine::Button* account : {shareAppButton.Get(), rateAppButton.Get(), moreAppButton.Get()})
+        if (engine::RectTransform* rect = RectOf(account)) _built.accountRows.push_back(rect->anchoredPosition().y);
+}
+
+void SettingPopup::LayOutAccountButtons() {
+    if (!_built.taken) TakeBuiltLayout();
+    if (!card || _built.accountRows.size() < 2) return;
+    const float row = _built.accountRows[0] - _built.accountRows[1];
+    std::vector<engine::RectTransform*> shown;
+    for (engine::Button* account : {shareAppButton.Get(), rateAppButton.Get(), moreAppButton.Get()})
+        if (engine::RectTransform* rect = RectOf(account); rect && rect->gameObject().activeSelf()) shown.push_back(rect);
+    // The card stays centred and shrinks by the empty rows: its top edge comes down by half of
+    // that, and so does everything from the top to the buttons; what lies below the buttons
+    // rises with the bottom edge by the other half.
+    const float shrink = row * static_cast<float>(_built.accountRows.size() - shown.size());
+    card->SetSizeDelta({card->sizeDelta().x, _built.cardHeight - shrink});
+    const float lowestRow = _built.accountRows.back();
+    for (auto& [child, y] : _built.children)
+        if (child) child->SetAnchoredPositionY(y < lowestRow ? y + shrink / 2 : y - shrink / 2);
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->SetAnchoredPositionY(_built.accountRows[i] - shrink / 2);
 }
 
 void SettingPopup::OnClickGiftCode() {

@@ -1,5 +1,6 @@
 // The loading view built from its template: progress, dots and tips on unscaled time, the
 // blocking error with Retry and Exit, the view manager's sorting orders and the toast layer.
+// The account texts need an online flow that can sign in: the fixture registers an inert one.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "src/account/LoadingView.h"
 #include "src/account/TopLayerView.h"
 #include "src/account/ViewManager.h"
+#include "src/online/GoogleSdkRuntime.h"
 #include "src/scenes/LoadingViewTemplate.h"
 #include "tests/unit/shell/ShellTestSupport.h"
 
@@ -16,9 +18,26 @@ namespace {
 using namespace Kelvado::OnlineSdk;
 using KelvadoPuzzle::testing::ShellApp;
 
+// An online flow that can sign in and does nothing else.
+class InertOnlineFlow : public IGoogleSdkBootstrapFlow {
+public:
+    const JwtSession* GetJwtSession() const override { return nullptr; }
+    bool HasBillingService() const override { return false; }
+    bool IsBootstrapCompleted() const override { return true; }
+    std::string GetLocalizedPrice(const RechargeProductDefinition*) override { return {}; }
+    void StartPurchase(const RechargeProductDefinition*, std::function<void()>) override {}
+    engine::Routine RedeemRoutine(std::string, OnlineResultCallback) override { co_return; }
+    engine::Routine RedeemDetailedRoutine(std::string, ServiceCallback<RedeemResponseData>) override { co_return; }
+    engine::Routine SignOutRoutine(OnlineResultCallback) override { co_return; }
+    engine::Routine SwitchAccountRoutine(OnlineResultCallback) override { co_return; }
+    void MarkCloudSaveDirty(std::string) override {}
+    void SaveCloudSaveNow(std::string) override {}
+};
+
 struct LoadingViewFixture : ::testing::Test {
     ShellApp shell;
     LoadingView* view = nullptr;
+    InertOnlineFlow* flow = nullptr;
 
     void SetUp() override {
         KelvadoPuzzle::RegisterLoadingViewTemplate(shell.app.templates());
@@ -26,11 +45,14 @@ struct LoadingViewFixture : ::testing::Test {
             engine::ui::AddScaler(engine::ui::CreateCanvas("Canvas"), {1080, 1920}, 0.5f);
         });
         shell.app.LoadScene(0);
+        flow = &engine::GameObject::Create("OnlineFlow").AddComponent<InertOnlineFlow>();
+        GoogleSdkRuntime::Register(*flow);
         view = LoadingView::OpenView();
         ASSERT_NE(view, nullptr);
         // Game time stands still; the loading screen must keep moving on unscaled time.
         shell.app.time().SetTimeScale(0);
     }
+    void TearDown() override { GoogleSdkRuntime::Unregister(*flow); }
     std::string TextAt(const char* path) const {
         engine::Transform* t = view->transform().Find(path);
         return t ? t->gameObject().GetComponent<engine::Text>()->text() : "<missing>";
@@ -52,6 +74,19 @@ TEST_F(LoadingViewFixture, OpensOnceAboveOtherViewsWithItsTexts) {
     LoadingView::CloseView();
     shell.Step();
     EXPECT_EQ(LoadingView::Instance(), nullptr);
+}
+
+TEST_F(LoadingViewFixture, OfflineItSpeaksOfNoAccountAndShowsNoTips) {
+    LoadingView::CloseView();
+    GoogleSdkRuntime::Unregister(*flow);
+    shell.Step();
+    view = LoadingView::OpenView();
+    ASSERT_NE(view, nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(TextAt("Card/LoadingText"), "Loading");
+        EXPECT_FALSE(view->transform().Find("Card/TipText")->gameObject().activeSelf());
+        shell.Step();  // and still after its first frame
+    }
 }
 
 TEST_F(LoadingViewFixture, ProgressIsClampedAndMovesAtNinePerTenPerSecondBothWays) {

@@ -178,7 +178,7 @@ TEST(ConfigCtrl, LooksUpTextsAndFallsBackToTheKey) {
     EXPECT_EQ(ConfigCtrl::GetStringByKey("loading_retry_button"), "Retry");
     EXPECT_EQ(ConfigCtrl::GetStringByKey(CustomLanguageKey::GiftCodeSuccessPrefix), "Redeemed successfully: ");
     EXPECT_EQ(ConfigCtrl::GetStringByKey("no_such_key"), "no_such_key");
-    EXPECT_EQ(ConfigCtrl::TextByKey().size(), 41u);
+    EXPECT_EQ(ConfigCtrl::TextByKey().size(), 42u);
     EXPECT_EQ(ConfigCtrl::GetStringByKey(CustomLanguageKey::LoadingTipKeys[1]),
               "Tip: Google Play prices are loaded from the store at runtime.");
 }

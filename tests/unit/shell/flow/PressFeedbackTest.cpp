@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "src/shell/pages/LevelFailedPopup.h"
 #include "src/shell/pages/QuitPopups.h"
 #include "src/shell/settings/LevelSettingPopup.h"
+#include "src/shell/settings/SettingPopup.h"
 #include "tests/unit/shell/flow/FlowTestGame.h"
 
 namespace KelvadoPuzzle {
@@ -63,6 +65,14 @@ void ShowNoMoreLives() {
     LivesSystem::TakeLife(1);
     UIController::ShowPageByClassName("NoMoreLivesPopup");
 }
+// The gift-code button shows only while the gift codes are in the game.
+void ShowSettingsWithGiftCodes() {
+    struct NoGiftCodes : IGiftCodes {
+        void OpenGiftCode() override {}
+    };
+    engine::App::Current().SetService<IGiftCodes>(std::make_shared<NoGiftCodes>());
+    UIController::ShowPage<SettingPopup>();
+}
 void ShowContinueOffer() { UIController::ShowPage<ContinueOnFailedPopup, LevelFailedType>(LevelFailedType::NoMoves); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"LivesClose", ShowNoMoreLives, "NoMoreLivesPopup/Card/CloseButton", Round},
         PressCase{"LivesRefill", ShowNoMoreLives, "NoMoreLivesPopup/Card/RefillButton", Rectangle},
         PressCase{"SettingsClose", [] { UIController::ShowPage<SettingPopup>(); }, "SettingPopup/Card/CloseButton", Round},
-        PressCase{"SettingsSignOut", [] { UIController::ShowPage<SettingPopup>(); }, "SettingPopup/Card/SignOutButton",
-                  Rectangle},
+        PressCase{"SettingsGiftCode", ShowSettingsWithGiftCodes, "SettingPopup/Card/GiftCodeButton", Rectangle},
         PressCase{"SettingsSoundToggle", [] { UIController::ShowPage<SettingPopup>(); }, "SettingPopup/Card/SoundOn",
                   Round},
         PressCase{"LevelSettingsExit", [] { UIController::ShowPage<LevelSettingPopup>(); },

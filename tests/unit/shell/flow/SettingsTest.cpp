@@ -117,11 +117,35 @@ TEST_F(SettingsTest, FailedAccountActionsShowTheirMessageOrTheFallback) {
     online::GoogleSdkRuntime::Unregister(flow);
 }
 
-TEST_F(SettingsTest, GiftCodeButtonOpensTheGiftCodes) {
-    struct CountingGiftCodes : IGiftCodes {
-        int opened = 0;
-        void OpenGiftCode() override { ++opened; }
+struct CountingGiftCodes : IGiftCodes {
+    int opened = 0;
+    void OpenGiftCode() override { ++opened; }
+};
+
+TEST_F(SettingsTest, AccountButtonsShowOnlyWithTheFeatureBehindThem) {
+    struct Shown {
+        bool giftCode, signOut, switchAccount;
+        bool operator==(const Shown&) const = default;
     };
+    auto shown = [](const SettingPopup& popup) {
+        return Shown{popup.shareAppButton->gameObject().activeSelf(), popup.rateAppButton->gameObject().activeSelf(),
+                     popup.moreAppButton->gameObject().activeSelf()};
+    };
+    auto reopen = [&] {
+        BackHandler::BackEvent();
+        game.Step(3);
+        return shown(OpenSettings());
+    };
+    EXPECT_EQ(shown(OpenSettings()), (Shown{false, false, false})) << "offline, without gift codes";
+    game.shell.app.SetService<IGiftCodes>(std::make_shared<CountingGiftCodes>());
+    EXPECT_EQ(reopen(), (Shown{true, false, false})) << "gift codes only";
+    auto& flow = engine::GameObject::Create("Flow").AddComponent<FailingAccountFlow>();
+    online::GoogleSdkRuntime::Register(flow);
+    EXPECT_EQ(reopen(), (Shown{true, true, true})) << "with an online flow";
+    online::GoogleSdkRuntime::Unregister(flow);
+}
+
+TEST_F(SettingsTest, GiftCodeButtonOpensTheGiftCodes) {
     auto giftCodes = std::make_shared<CountingGiftCodes>();
     game.shell.app.SetService<IGiftCodes>(giftCodes);
     OpenSettings().shareAppButton->Press();

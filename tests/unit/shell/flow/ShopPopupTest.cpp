@@ -1,6 +1,7 @@
 // The shop dialog in the running game: the pages that run short of coins open it by class
 // name over themselves, it shows the balance as it changes, and back (the key or its close
-// button) returns to the page below, unless that page has nothing left to offer.
+// button) returns to the page below, unless that page has nothing left to offer. The shop
+// screens say the shop is coming only while there is no store.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
 #include "src/progression/lives/NoMoreLivesPopup.h"
+#include "src/shell/pages/MainPanels.h"
 #include "src/shell/pages/ShopPopup.h"
 #include "tests/unit/shell/flow/FlowTestGame.h"
 
@@ -69,6 +71,45 @@ TEST_F(ShopPopupTest, CloseButtonSkipsTheLivesOfferOnceLivesAreFull) {
     EXPECT_TRUE(UIController::IsPageDisplayed<HomePanel>());
     EXPECT_EQ(BackHandler::Names(), std::vector<std::string>{"HomePanel"});
     EXPECT_EQ(game.Sounds(), std::vector<std::string>{"touch"});
+}
+
+// A store that puts one item into the shop.
+struct OneItemStore : IShopItems {
+    int fills = 0;
+    void FillShop(engine::RectTransform& content) override {
+        ++fills;
+        engine::GameObject::Create("Item", &content);
+    }
+};
+
+template <class Page>
+void ExpectComingSoonOnlyWithoutAStore(const char* name) {
+    SCOPED_TRACE(name);
+    FlowGame game;
+    Page* page = UIController::GetPage<Page>();
+    ASSERT_TRUE(page && page->comingSoon && page->content);
+    auto showAgain = [&] {
+        UIController::HidePage<Page>();
+        game.Step(3);
+        UIController::ShowPage<Page>();
+        game.Step(3);
+    };
+    showAgain();
+    EXPECT_TRUE(page->comingSoon->activeSelf()) << "no store: the notice";
+    EXPECT_EQ(page->content->childCount(), 0);
+
+    auto store = std::make_shared<OneItemStore>();
+    game.shell.app.SetService<IShopItems>(store);
+    showAgain();
+    showAgain();
+    EXPECT_FALSE(page->comingSoon->activeSelf()) << "with a store: its items";
+    EXPECT_EQ(page->content->childCount(), 1);
+    EXPECT_EQ(store->fills, 1);
+}
+
+TEST(ShopScreens, SayTheShopIsComingOnlyWhileThereIsNoStore) {
+    ExpectComingSoonOnlyWithoutAStore<ShopPopup>("ShopPopup");
+    ExpectComingSoonOnlyWithoutAStore<ShopPanel>("ShopPanel");
 }
 
 }  // namespace
