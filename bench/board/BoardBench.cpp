@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/board/BenchBoard.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlatformServices.h"
@@ -33,36 +34,8 @@ namespace {
 using namespace KelvadoPuzzle;
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.0f / 60.0f;
-
-struct BoardApp {
-    std::string dataDir;
-    engine::App app;
-    BoardObjects objects;
-
-    explicit BoardApp(std::string resources = std::string(KELVADO_ROOT_DIR) + "/assets/Resources") {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kelvado-bench-XXXXXX";
-        dataDir = ::mkdtemp(pattern.data());
-        app.SetScreenSize(1080, 1920);
-        engine::PlatformSetup setup;
-        setup.dataDir = dataDir;
-        setup.inMemoryPrefs = true;
-        setup.resourcesRoot = resources;
-        setup.seed = 1;
-        setup.logToFile = false;
-        engine::InstallPlatformServices(app, setup);
-        app.RegisterScene("Game", [this](engine::Scene& scene) { objects = BuildBoardObjects(scene); });
-        app.LoadScene("Game");
-        app.Step(kDt);
-    }
-    ~BoardApp() {
-        app.Shutdown();
-        EventManager::ClearAll();
-        std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
-    }
-};
+using bench_support::BoardApp;
+using bench_support::kDt;
 
 int LargestLevelIndex() {
     auto list = JsonManager::LoadCurrentLevel(1);  // makes sure the services answer
@@ -145,53 +118,10 @@ void BoardObjectsOfLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BoardObjectsOfLargestLevel)->Unit(benchmark::kMillisecond);
 
-// Twelve boxes: three with a single block that fly back and forth to three empty ones, six
-// more boxes of blocks that stand by.
-std::string TwelveBoxLevels() {
-    const std::vector<std::vector<int>> boxes = {{2, -1, -1, -1}, {3, -1, -1, -1}, {4, -1, -1, -1}, {-1, -1, -1, -1},
-                                                 {-1, -1, -1, -1}, {-1, -1, -1, -1}, {0, 1, 0, 1},     {1, 0, 1, 0},
-                                                 {0, 1, 0, 1},     {1, 0, 1, 0},     {5, 6, 5, 6},     {6, 5, 6, 5}};
-    std::string slots;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        std::string items;
-        for (int color : boxes[i]) {
-            if (!items.empty()) items += ',';
-            items += "{\"items\":[";
-            items += std::to_string(color);
-            items += "]}";
-        }
-        float x = -4.5f + 1.8f * static_cast<float>(i % 6);
-        float y = i < 6 ? 3.0f : -3.0f;
-        if (i) slots += ',';
-        slots += "{\"size\":4,\"gameItems\":[" + items + "],\"position\":{\"x\":" + std::to_string(x) +
-                 ",\"y\":" + std::to_string(y) + ",\"z\":0}}";
-    }
-    std::string level = "{\"levelIndex\":1,\"levelMeta\":{\"levelConditions\":{\"totalMoves\":0,\"totalObjectives\":"
-                        "[{\"objective\":0,\"count\":8},{\"objective\":1,\"count\":8},{\"objective\":2,\"count\":1},"
-                        "{\"objective\":3,\"count\":1},{\"objective\":4,\"count\":1},{\"objective\":5,\"count\":4},"
-                        "{\"objective\":6,\"count\":4}]}},\"slots\":{\"slots\":[" + slots + "]}}";
-    std::string second = level;
-    second.replace(second.find("\"levelIndex\":1"), 14, "\"levelIndex\":2");
-    return "{\"Items\":[" + level + "," + second + "]}";
-}
-
-bool AnyFlying() {
-    for (auto& box : GameManager::BlockControllers)
-        if (box && (box->IsBusy() || box->Data().HasActionBlocks())) return true;
-    return false;
-}
-
 void FrameWithThreeTransfers(benchmark::State& state) {
-    std::string resources = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/kelvado-bench-res";
-    fs::remove_all(resources);
-    fs::create_directories(resources + "/JsonFiles");
-    fs::copy(std::string(KELVADO_ROOT_DIR) + "/assets/Resources/Data", resources + "/Data", fs::copy_options::recursive);
-    {
-        std::FILE* f = std::fopen((resources + "/JsonFiles/AllLevels.json").c_str(), "w");
-        std::string text = TwelveBoxLevels();
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    // Two copies of the twelve-box level, so the next level is the same board.
+    std::string resources = bench_support::ResourcesWithLevels(
+        "{\"Items\":[" + bench_support::TwelveBoxLevel(1) + "," + bench_support::TwelveBoxLevel(2) + "]}");
     BoardApp board(resources);
     LevelManager::OpenLevelPlay();
     board.app.Step(kDt);
@@ -201,7 +131,7 @@ void FrameWithThreeTransfers(benchmark::State& state) {
     bool forward = true;
     int frames = 0;
     for (auto _ : state) {
-        if (!AnyFlying()) {
+        if (!bench_support::AnyBoxBusy()) {
             state.PauseTiming();
             for (int k = 0; k < 3; ++k) {
                 BlockController* from = GameManager::BoxAt(forward ? k : k + 3);

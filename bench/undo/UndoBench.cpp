@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/board/BenchBoard.h"
 #include "engine/core/App.h"
 #include "engine/platform/PlatformServices.h"
 #include "src/progression/save/EventManager.h"
@@ -27,69 +28,15 @@ namespace {
 using namespace KelvadoPuzzle;
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.0f / 60.0f;
-
-std::string TempFolder(const char* name) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/" + name + "-XXXXXX";
-    return ::mkdtemp(pattern.data());
-}
-
-// Twelve boxes of four: three single blocks with an empty box each to move to, six full boxes.
-std::string TwelveBoxLevels() {
-    const std::vector<std::vector<int>> boxes = {{2, -1, -1, -1}, {3, -1, -1, -1}, {4, -1, -1, -1}, {-1, -1, -1, -1},
-                                                 {-1, -1, -1, -1}, {-1, -1, -1, -1}, {0, 1, 0, 1},     {1, 0, 1, 0},
-                                                 {0, 1, 0, 1},     {1, 0, 1, 0},     {5, 6, 5, 6},     {6, 5, 6, 5}};
-    std::string slots;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        std::string items;
-        for (int color : boxes[i]) {
-            if (!items.empty()) items += ',';
-            items += "{\"items\":[" + std::to_string(color) + "]}";
-        }
-        float x = -4.5f + 1.8f * static_cast<float>(i % 6);
-        float y = i < 6 ? 3.0f : -3.0f;
-        if (i) slots += ',';
-        slots += "{\"size\":4,\"gameItems\":[" + items + "],\"position\":{\"x\":" + std::to_string(x) +
-                 ",\"y\":" + std::to_string(y) + ",\"z\":0}}";
-    }
-    return "{\"Items\":[{\"levelIndex\":1,\"levelMeta\":{\"levelConditions\":{\"totalMoves\":0,\"totalObjectives\":"
-           "[{\"objective\":0,\"count\":8},{\"objective\":1,\"count\":8},{\"objective\":2,\"count\":1},"
-           "{\"objective\":3,\"count\":1},{\"objective\":4,\"count\":1},{\"objective\":5,\"count\":4},"
-           "{\"objective\":6,\"count\":4}]}},\"slots\":{\"slots\":[" + slots + "]}}]}";
-}
-
-// The shipped data assets beside a level list of the one 12-box level.
-std::string TwelveBoxResources() {
-    std::string resources = TempFolder("kelvado-bench-undo-res");
-    fs::create_directories(resources + "/JsonFiles");
-    fs::copy(std::string(KELVADO_ROOT_DIR) + "/assets/Resources/Data", resources + "/Data", fs::copy_options::recursive);
-    std::FILE* f = std::fopen((resources + "/JsonFiles/AllLevels.json").c_str(), "w");
-    std::string text = TwelveBoxLevels();
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return resources;
-}
+using bench_support::kDt;
 
 struct UndoBoard {
-    std::string resources = TwelveBoxResources();
-    std::string dataDir = TempFolder("kelvado-bench-undo");
-    engine::App app;
-    BoardObjects objects;
+    // A level list of the one 12-box level.
+    std::string resources = bench_support::ResourcesWithLevels("{\"Items\":[" + bench_support::TwelveBoxLevel(1) + "]}");
+    bench_support::BoardApp board{resources, [](engine::App& app) { UndoManager::Install(app); }};
+    engine::App& app = board.app;
 
     UndoBoard() {
-        app.SetScreenSize(1080, 1920);
-        engine::PlatformSetup setup;
-        setup.dataDir = dataDir;
-        setup.inMemoryPrefs = true;
-        setup.resourcesRoot = resources;
-        setup.seed = 1;
-        setup.logToFile = false;
-        engine::InstallPlatformServices(app, setup);
-        UndoManager::Install(app);
-        app.RegisterScene("Game", [this](engine::Scene& scene) { objects = BuildBoardObjects(scene); });
-        app.LoadScene("Game");
-        app.Step(kDt);
         LevelManager::OpenLevelPlay();
         app.Step(kDt);
         GameManager::SetIsLevelScreen(true);
@@ -97,20 +44,13 @@ struct UndoBoard {
     }
     ~UndoBoard() {
         app.Shutdown();
-        EventManager::ClearAll();
         UndoManager::_moves.clear();
         std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
         fs::remove_all(resources, ignored);
     }
 
     void StepUntilStill() {
-        for (int i = 0; i < 600 && Busy(); ++i) app.Step(kDt);
-    }
-    static bool Busy() {
-        for (auto& box : GameManager::BlockControllers)
-            if (box && (box->IsBusy() || box->Data().HasActionBlocks())) return true;
-        return false;
+        for (int i = 0; i < 600 && bench_support::AnyBoxBusy(); ++i) app.Step(kDt);
     }
     // Moves the single block of box `k` to its empty box and back, `count` times, leaving
     // 2 * count moves in the log.

@@ -248,17 +248,31 @@ CardPopup BuildCardPopup(engine::Transform& controller, const char* name, const 
     return popup;
 }
 
-// One goal of a level popup: an object with a caption and, when `count` is asked for, a number.
-engine::GameObject& GoalRow(engine::Transform& card, const char* name, const char* caption, float x,
-                            engine::Text** count = nullptr) {
+// One goal of a level popup: an object with a caption over its number.
+struct GoalRow {
+    engine::GameObject* object = nullptr;
+    engine::Text* count = nullptr;
+};
+
+GoalRow BuildGoalRow(engine::Transform& card, const char* name, const std::string& caption, float x) {
     engine::RectTransform& row = ui::CreateRect(name, &card);
     row.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -60}, {240, 90});
     UiKit::Label("Caption", row, caption, 34, {0, 20}, {240, 50}, "#475569", true);
     engine::Text& number = UiKit::Label("Count", row, "", 40, {0, -25}, {240, 50}, "#2563EB", true);
-    if (count) *count = &number;
-    else number.gameObject().SetActive(false);
     row.gameObject().SetActive(false);
-    return row.gameObject();
+    return {&row.gameObject(), &number};
+}
+
+// The block, lock and hidden-block goals of a level popup, side by side; `suffix` follows each
+// caption ("Blocks left").
+struct GoalRows {
+    GoalRow blocks, locks, hidden;
+};
+
+GoalRows BuildGoalRows(engine::Transform& card, const std::string& suffix) {
+    return {BuildGoalRow(card, "BlockGoal", "Blocks" + suffix, -260),
+            BuildGoalRow(card, "LockGoal", "Locks" + suffix, 0),
+            BuildGoalRow(card, "HiddenGoal", "Hidden" + suffix, 260)};
 }
 
 void BuildQuitPopups(engine::Transform& controller) {
@@ -290,13 +304,13 @@ void BuildPopups(engine::Transform& controller) {
         page.onCloseButton = popup.close;
         page.playLevel = popup.confirm;
         page.animPopup = ScaleAnimation(popup.card);
-        engine::Text *blocks = nullptr, *locks = nullptr, *hidden = nullptr;
-        page.blockObject = &GoalRow(*popup.card, "BlockGoal", "Blocks", -260, &blocks);
-        page.lockObject = &GoalRow(*popup.card, "LockGoal", "Locks", 0, &locks);
-        page.invisibleObject = &GoalRow(*popup.card, "HiddenGoal", "Hidden", 260, &hidden);
-        page.blockScoreText = blocks;
-        page.lockScoreText = locks;
-        page.invisibleScoreText = hidden;
+        GoalRows goals = BuildGoalRows(*popup.card, "");
+        page.blockObject = goals.blocks.object;
+        page.lockObject = goals.locks.object;
+        page.invisibleObject = goals.hidden.object;
+        page.blockScoreText = goals.blocks.count;
+        page.lockScoreText = goals.locks.count;
+        page.invisibleScoreText = goals.hidden.count;
     }
     {
         engine::RectTransform& root = UiKit::PageRoot("LevelCompletePanel", controller, true);
@@ -324,13 +338,13 @@ void BuildPopups(engine::Transform& controller) {
         page.onCloseButton = popup.close;
         page.onTryAgain = popup.confirm;
         page.animPopup = ScaleAnimation(popup.card);
-        engine::Text *blocks = nullptr, *locks = nullptr, *hidden = nullptr;
-        page.blockFailedObject = &GoalRow(*popup.card, "BlockGoal", "Blocks left", -260, &blocks);
-        page.lockFailedObject = &GoalRow(*popup.card, "LockGoal", "Locks left", 0, &locks);
-        page.invisibleFailedObject = &GoalRow(*popup.card, "HiddenGoal", "Hidden left", 260, &hidden);
-        page.blockFailedText = blocks;
-        page.lockFailedText = locks;
-        page.invisibleFailedText = hidden;
+        GoalRows goals = BuildGoalRows(*popup.card, " left");
+        page.blockFailedObject = goals.blocks.object;
+        page.lockFailedObject = goals.locks.object;
+        page.invisibleFailedObject = goals.hidden.object;
+        page.blockFailedText = goals.blocks.count;
+        page.lockFailedText = goals.locks.count;
+        page.invisibleFailedText = goals.hidden.count;
     }
     BuildNoMoreLivesPopup(controller);
     BuildSettingPopup(controller);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,8 +87,11 @@ struct FlowGame {
         engine::Transform* found = controller ? controller->Find(path) : nullptr;
         return found ? &found->gameObject() : nullptr;
     }
-    // The screen point of the centre of a UI element, where the player would touch it.
-    static engine::Vec2 ScreenCenter(engine::GameObject& element) {
+    // A UI element's rectangle in screen pixels.
+    struct ScreenRect {
+        float left, bottom, right, top;
+    };
+    static ScreenRect ScreenRectOf(engine::GameObject& element) {
         auto* rect = dynamic_cast<engine::RectTransform*>(&element.transform());
         engine::Canvas* canvas = element.GetComponentInParent<engine::Canvas>();
         if (!rect || !canvas) {
@@ -96,7 +100,14 @@ struct FlowGame {
         }
         engine::Canvas::ForceUpdateCanvases();
         auto corners = rect->GetWorldCorners();
-        return canvas->rootCanvas().WorldToScreen((corners[0] + corners[2]) * 0.5f);
+        engine::Vec2 low = canvas->rootCanvas().WorldToScreen(corners[0]);
+        engine::Vec2 high = canvas->rootCanvas().WorldToScreen(corners[2]);
+        return {std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x), std::max(low.y, high.y)};
+    }
+    // The screen point of the centre of a UI element, where the player would touch it.
+    static engine::Vec2 ScreenCenter(engine::GameObject& element) {
+        ScreenRect r = ScreenRectOf(element);
+        return {(r.left + r.right) * 0.5f, (r.bottom + r.top) * 0.5f};
     }
     engine::Input& Input() { return engine::Input::For(shell.app); }
 

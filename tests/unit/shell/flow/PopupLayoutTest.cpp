@@ -24,26 +24,8 @@ namespace {
 
 using testing::FlowGame;
 
-// A UI element's rectangle in screen pixels.
-struct ScreenBox {
-    float left, bottom, right, top;
-};
+using ScreenBox = FlowGame::ScreenRect;
 
-ScreenBox BoxOf(engine::GameObject& element) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(&element.transform());
-    engine::Canvas* canvas = element.GetComponentInParent<engine::Canvas>();
-    if (!rect || !canvas) {
-        ADD_FAILURE() << element.name() << " is not on a canvas";
-        return {};
-    }
-    engine::Canvas::ForceUpdateCanvases();
-    auto corners = rect->GetWorldCorners();
-    engine::Vec2 low = canvas->rootCanvas().WorldToScreen(corners[0]);
-    engine::Vec2 high = canvas->rootCanvas().WorldToScreen(corners[2]);
-    return {std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x), std::max(low.y, high.y)};
-}
-
-// The distance between two rectangles; negative when they overlap.
 float Gap(const ScreenBox& a, const ScreenBox& b) {
     const float dx = std::max(a.left - b.right, b.left - a.right);
     const float dy = std::max(a.bottom - b.top, b.bottom - a.top);
@@ -71,7 +53,7 @@ TEST_P(PopupTitleTest, CoinCounterKeepsOffTheTitle) {
     ASSERT_TRUE(title && title->activeInHierarchy()) << c.title;
     ASSERT_TRUE(counter && counter->activeInHierarchy()) << c.counter;
     EXPECT_FALSE(title->GetComponent<engine::Text>()->text().empty());
-    EXPECT_GT(Gap(BoxOf(*title), BoxOf(*counter)), 0.0f) << c.title << " and " << c.counter << " overlap";
+    EXPECT_GT(Gap(FlowGame::ScreenRectOf(*title), FlowGame::ScreenRectOf(*counter)), 0.0f) << c.title << " and " << c.counter << " overlap";
 }
 
 void ShowNoMoreLives() {
@@ -107,7 +89,7 @@ TEST_P(PopupGoalsTest, PreviewGoalsKeepClearOfThePlayButton) {
     ASSERT_TRUE(UIController::IsPageDisplayed<LevelPlayPopup>());
     engine::GameObject* playButton = FlowGame::PageObject("LevelPlayPopup/Card/ConfirmButton");
     ASSERT_TRUE(playButton && playButton->activeInHierarchy());
-    const ScreenBox play = BoxOf(*playButton);
+    const ScreenBox play = FlowGame::ScreenRectOf(*playButton);
     int shown = 0;
     for (const char* row : kGoalRows) {
         engine::GameObject* goal = FlowGame::PageObject(std::string("LevelPlayPopup/Card/") + row);
@@ -117,7 +99,7 @@ TEST_P(PopupGoalsTest, PreviewGoalsKeepClearOfThePlayButton) {
         for (const char* part : {"Caption", "Count"}) {
             engine::Transform* text = goal->transform().Find(part);
             ASSERT_NE(text, nullptr) << row << "/" << part;
-            EXPECT_GE(Gap(BoxOf(text->gameObject()), play), kMinGapPixels) << row << "/" << part << " touches Play";
+            EXPECT_GE(Gap(FlowGame::ScreenRectOf(text->gameObject()), play), kMinGapPixels) << row << "/" << part << " touches Play";
         }
     }
     EXPECT_GT(shown, 0);
