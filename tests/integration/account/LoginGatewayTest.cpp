@@ -230,6 +230,13 @@ TEST_F(GatewayFixture, ShowAndNewBundlesCloseThePopup) {
     EXPECT_FALSE(gateway->IsLegalPopupOpen());
 }
 
+// Notices may quote server text; a tag in it is shown, never applied.
+TEST_F(GatewayFixture, NoticesShowServerTextAsWritten) {
+    TopLayerView::FloatingTextRaw("<size=90>Fake</size>");
+    EXPECT_EQ(Toast(), "<size=90>Fake</size>");
+    EXPECT_FALSE(TopLayerView::Instance()->messageText->supportRichText());
+}
+
 TEST_F(GatewayFixture, DestroyingTheViewForgetsTheGateway) {
     engine::Destroy(LoginGateway::ViewObject());
     shell.Step();
