@@ -8,6 +8,7 @@
 
 #include "src/puzzle/data/LevelBounds.h"
 #include "src/puzzle/data/LevelGoals.h"
+#include "tools/levels/core/EditorScene.h"
 #include "tools/levels/core/LevelFiles.h"
 #include "tools/levels/core/LevelGenerator.h"
 #include "tools/levels/core/LevelSet.h"
@@ -47,6 +48,9 @@ constexpr const char* kUsage = R"(Usage:
       claiming the boosters the home screen offers on their unlock levels (from the
       milestones, by default ../Data/LevelMilestones.json). With --move-interval-ms each
       move starts MS milliseconds after the one before (or later when its animations need it).
+  kelvado-levels editor-roundtrip FILE [--out OUT]
+      Lays every level out as a level editing scene and writes it back (to OUT when given),
+      reporting any level whose record changed on the way.
   kelvado-levels --help
 Exit status: 0 success, 1 a level failed or was not proven, 2 bad usage or input.
 )";
@@ -375,6 +379,15 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+int EditorRoundTrip(const Args& args, std::ostream& out, std::ostream& err) {
+    if (UnknownOptions(args, {"--out"}, err)) return 2;
+    if (args.positional.size() != 1) {
+        err << "kelvado-levels editor-roundtrip: give one level list\n" << kUsage;
+        return 2;
+    }
+    return RunEditorRoundTrip(args.positional[0], args.Option("--out"), out, err);
+}
+
 }  // namespace
 
 int RunLevelTool(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
@@ -391,6 +404,7 @@ int RunLevelTool(const std::vector<std::string>& raw, std::ostream& out, std::os
     if (args.command == "generate") return Generate(args, out, err);
     if (args.command == "validate") return Validate(args, out, err);
     if (args.command == "replay-script") return WriteReplayScript(args, out, err);
+    if (args.command == "editor-roundtrip") return EditorRoundTrip(args, out, err);
     err << (args.command.empty() ? std::string("kelvado-levels: give a command") : "kelvado-levels: unknown command " + args.command)
         << "\n" << kUsage;
     return 2;
