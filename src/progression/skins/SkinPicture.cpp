@@ -220,6 +220,19 @@ void PaintDunes(Canvas& c, const SkinPicture& p, Scatter& r) {
     }
 }
 
+void PaintRipples(Canvas& c, const SkinPicture& p, Scatter& r) {
+    const float cx = r.Range(0.3f, 0.7f), cy = c.aspect() * r.Range(0.3f, 0.45f), period = 0.11f;
+    for (int py = 0; py < c.height(); ++py) {
+        for (int px = 0; px < c.width(); ++px) {
+            float d = std::hypot(c.X(px) - cx, c.Y(py) - cy);
+            float ring = std::pow(0.5f + 0.5f * std::cos(2 * kPi * d / period), 6.0f);
+            float fade = std::exp(-d * 1.6f);
+            c.Blend(px, py, Mix(Hex(p.accent), Hex(p.accent2), d), 0.22f * ring * fade);
+        }
+    }
+    c.Disc({cx, cy, 0.35f, 0.25f, Hex(p.accent2), 1});
+}
+
 }  // namespace
 
 void SkinPictures::PaintInto(engine::Image& image, const SkinPicture& picture) {
@@ -235,6 +248,7 @@ void SkinPictures::PaintInto(engine::Image& image, const SkinPicture& picture) {
     else if (m == "aurora") PaintAurora(canvas, picture, scatter);
     else if (m == "stripes") PaintStripes(canvas, picture, scatter);
     else if (m == "dunes") PaintDunes(canvas, picture, scatter);
+    else if (m == "ripples") PaintRipples(canvas, picture, scatter);
     canvas.Store();
 }
 

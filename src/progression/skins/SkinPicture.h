@@ -1,7 +1,7 @@
 #pragma once
 // The background pictures of the skins, painted by code from a short authored recipe: a
 // vertical gradient and one motif over it (stars, waves, hills, bokeh, aurora, stripes,
-// dunes). Pictures are portrait (9 x 16 world units at the reference screen) and are painted
+// dunes, ripples). Pictures are portrait (9 x 16 world units at the reference screen) and are painted
 // the first time they are drawn; the skin controller scales them to cover any window.
 
 #include <string>
@@ -12,7 +12,7 @@
 namespace KelvadoPuzzle {
 
 struct SkinPicture {
-    std::string motif = "stars";  // stars, waves, hills, bokeh, aurora, stripes, dunes
+    std::string motif = "stars";  // stars, waves, hills, bokeh, aurora, stripes, dunes, ripples
     std::string top = "#16213E";     // gradient colour at the top
     std::string bottom = "#1F3A68";  // gradient colour at the bottom
     std::string accent = "#FFFFFF";  // the motif's main colour
