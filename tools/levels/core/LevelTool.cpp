@@ -11,6 +11,7 @@
 #include "tools/levels/core/EditorScene.h"
 #include "tools/levels/core/LevelFiles.h"
 #include "tools/levels/core/LevelGenerator.h"
+#include "tools/levels/core/LevelSkins.h"
 #include "tools/levels/core/LevelSet.h"
 #include "tools/levels/core/LevelValidator.h"
 #include "tools/levels/core/ReplayScript.h"
@@ -46,7 +47,8 @@ constexpr const char* kUsage = R"(Usage:
       Writes a game automation script that plays the stored solutions of levels 1..N
       (default all) in one run, dumping the state of each won level to P<N>.json and
       claiming the boosters the home screen offers on their unlock levels (from the
-      milestones, by default ../Data/LevelMilestones.json). With --move-interval-ms each
+      milestones, by default ../Data/LevelMilestones.json) and closing the new-background
+      popups of ../Data/BackgroundSkins.json when present. With --move-interval-ms each
       move starts MS milliseconds after the one before (or later when its animations need it).
   kelvado-levels editor-roundtrip FILE [--out OUT]
       Lays every level out as a level editing scene and writes it back (to OUT when given),
@@ -368,8 +370,18 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
     if (!NumberOption(args, "--move-interval-ms", intervalMs, 0, 60'000, err)) return 2;
     ReplayTiming timing;
     timing.moveInterval = intervalMs / 1000.0;
+    // The skin popups the home screen shows on the way, from the game's skin list when present.
+    std::vector<int> skinLevels;
+    if (std::string skinsPath = SkinsPathFor(args.positional[0]); std::filesystem::exists(skinsPath)) {
+        auto skins = LoadLevelSkins(skinsPath);
+        if (!skins.ok()) {
+            err << "kelvado-levels: " << skins.error() << "\n";
+            return 2;
+        }
+        skinLevels = AnnouncementLevels(skins.value());
+    }
     ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, timing,
-                                           args.Option("--dump-prefix").value_or("won-"), milestones);
+                                           args.Option("--dump-prefix").value_or("won-"), milestones, 1, skinLevels);
     if (!script.error.empty()) {
         err << "kelvado-levels replay-script: " << script.error << "\n";
         return 1;

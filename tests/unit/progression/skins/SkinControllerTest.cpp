@@ -207,3 +207,18 @@ TEST(SkinControllerFit, APictureWithoutSizeKeepsItsScale) {
 
 }  // namespace
 }  // namespace KelvadoPuzzle
+
+namespace KelvadoPuzzle {
+namespace {
+
+// The controller goes with the game scene (a sign-out reloads it); nothing may reach the old one.
+TEST(SkinControllerInit, TheInstanceIsGoneWithItsObject) {
+    testing::SkinTestScene s;
+    s.skins->Init();
+    engine::Destroy(s.skins->gameObject());
+    s.t.Step();
+    EXPECT_EQ(SkinController::Instance.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace KelvadoPuzzle
