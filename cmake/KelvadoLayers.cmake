@@ -7,7 +7,7 @@ set(KELVADO_LAYERS
   engine_core engine_util engine_json engine_platform engine_tween engine_world engine_input
   engine_audio engine_render engine_ui engine
   # the pure rules and records, and the online services' core
-  kelvado_puzzle_rules kelvado_puzzle_data kelvado_progression_save kelvado_online
+  kelvado_puzzle_rules kelvado_puzzle_data kelvado_puzzle_editor kelvado_progression_save kelvado_online
   # the board: its seams and settings, then its components
   kelvado_level kelvado_board
   # presentation: the block animations, the undo log on top of the board
@@ -15,7 +15,7 @@ set(KELVADO_LAYERS
   # what every screen builds on: small helpers, audio, motions, the page framework
   kelvado_shell_core kelvado_shell_audio kelvado_motion kelvado_shell_ui
   # progression and boosters
-  kelvado_coins kelvado_lives kelvado_boosters kelvado_booster_ui kelvado_account
+  kelvado_coins kelvado_skins kelvado_lives kelvado_boosters kelvado_booster_ui kelvado_account
   # the shell: settings, flow pages, start-up
   kelvado_shell_settings kelvado_shell_pages kelvado_shell_startup
   # the scenes: the composition root and what it builds

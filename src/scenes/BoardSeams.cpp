@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
+#include "src/progression/skins/SkinController.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/level/BoardRewards.h"
 #include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/level/GameShell.h"
@@ -24,8 +26,12 @@ public:
     explicit GameShell(engine::GameObject* devOverlay) : _devOverlay(devOverlay) {}
 
     void CheckStoredPrefs() override { GameLoader::CheckStoredPrefs(); }
-    // Skins, tutorials and the store's purchase bridge are not built yet.
-    void InitSkins() override {}
+    // The skin controller sits on the game manager's object, which is being created.
+    void InitSkins() override {
+        GameManager* manager = GameManager::Instance.Get();
+        if (SkinController* skins = manager ? manager->GetComponent<SkinController>() : nullptr) skins->Init();
+    }
+    // Tutorials and the store's purchase bridge are not built yet.
     void InitTutorials() override {}
     void InitPurchaseBridge() override {}
     void RegisterDevPanel() override {

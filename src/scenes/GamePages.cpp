@@ -4,6 +4,7 @@
 #include "src/presentation/motion/ConfettiManager.h"
 #include "src/presentation/motion/LogoIntroAnimator.h"
 #include "src/scenes/FlowPages.h"
+#include "src/scenes/SkinScenes.h"
 #include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
 #include "src/shell/pages/HomePanel.h"
@@ -134,17 +135,12 @@ void BuildHomePanel(engine::Transform& controller) {
     BuildHomeWallet(page, root);
 }
 
-void BuildComingSoonPanel(engine::Transform& controller, const char* name, const char* title, bool shop) {
+void BuildComingSoonPanel(engine::Transform& controller, const char* name, const char* title) {
     engine::RectTransform& root = UiKit::PageRoot(name, controller);
     engine::UIImage& card = UiKit::Card(root, {900, 520}, {0, 120});
     UiKit::Label("Title", card.transform(), title, 72, {0, 120}, {800, 120}, "#0F172A", true);
-    engine::Text& message = UiKit::Label("Message", card.transform(),
-                                         shop ? "The shop is coming soon." : "Backgrounds are coming soon.", 44,
+    engine::Text& message = UiKit::Label("Message", card.transform(), "The shop is coming soon.", 44,
                                          {0, -60}, {800, 160}, "#475569");
-    if (!shop) {
-        root.gameObject().AddComponent<CollectionPanel>();
-        return;
-    }
     auto& panel = root.gameObject().AddComponent<ShopPanel>();
     engine::RectTransform& content = ui::CreateRect("Content", &card.transform());
     content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {800, 320});
@@ -355,6 +351,7 @@ void BuildPopups(engine::Transform& controller) {
         root.gameObject().AddComponent<LoadingPopup>();
         UiKit::Backdrop(root, 0.3f);
     }
+    BuildSkinUnlockedPopup(controller);
     BuildShopPopup(controller);
     {
         CardPopup popup = BuildCardPopup(controller, "SuccessErrorPopup", "", "", "Continue");
@@ -389,8 +386,8 @@ engine::GameObject* BuildDevOverlay(engine::Transform& controller) {
 GamePagesResult BuildGamePages(engine::Transform& controller) {
     GamePagesResult result;
     BuildHomePanel(controller);
-    BuildComingSoonPanel(controller, "CollectionPanel", "Collection", false);
-    BuildComingSoonPanel(controller, "ShopPanel", "Shop", true);
+    BuildCollectionPanel(controller);
+    BuildComingSoonPanel(controller, "ShopPanel", "Shop");
     BuildLevelPanel(controller);
     result.navigationBar = &BuildNavigationBar(controller);
     BuildPopups(controller);

@@ -11,6 +11,7 @@
 #include "src/scenes/BoardSeams.h"
 #include "src/scenes/ShellPageFramework.h"
 #include "src/scenes/ShellSeams.h"
+#include "src/scenes/SkinScenes.h"
 #include "src/scenes/board/BoardScene.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
@@ -73,6 +74,7 @@ void BuildGameScene(engine::Scene& scene) {
     InstallBoosterGame(app);
     // The board first, so the game manager's creation runs before the pages' components.
     BoardObjects board = BuildBoardObjects(scene);
+    InstallSkins(*board.gameManagerObject);
     engine::Camera& camera = *board.camera;
     camera.gameObject().AddComponent<CameraScaler>();
 

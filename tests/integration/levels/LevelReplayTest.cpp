@@ -22,6 +22,7 @@
 #include "src/puzzle/data/LevelGoals.h"
 #include "tests/e2e/game/GameProcess.h"
 #include "tools/levels/core/LevelFiles.h"
+#include "tools/levels/core/LevelSkins.h"
 #include "tools/levels/core/ReplayScript.h"
 
 namespace {
@@ -51,7 +52,8 @@ int LevelFromEnvironment(const char* name, int otherwise) {
 
 // A data directory whose player has reached `level`: first-run set-up done and the boosters
 // of the levels before it claimed.
-void SeedPlayerAt(const std::string& dataDir, int level, const LevelMilestones& milestones) {
+void SeedPlayerAt(const std::string& dataDir, int level, const LevelMilestones& milestones,
+                  const std::vector<LevelSkin>& skins) {
     std::filesystem::create_directories(dataDir);
     engine::Prefs prefs = engine::Prefs::OpenFile(dataDir + "/" + engine::SqlitePrefsBackend::DefaultFileName);
     prefs.SetInt("FirstTime", 10);
@@ -61,6 +63,11 @@ void SeedPlayerAt(const std::string& dataDir, int level, const LevelMilestones& 
                                                    {"Unlocked_Recolor", milestones.recolorUnlock}};
     for (const auto& [key, unlock] : unlocks)
         if (unlock != 0 && unlock < level) prefs.SetInt(key, 1);
+    // The skins reached on the way are the player's already, so none is announced at the start.
+    json owned = json::array();
+    for (const LevelSkin& skin : skins)
+        if (skin.level <= level) owned.push_back(skin.id);
+    prefs.SetString("BackgroundUnlocks", json{{"unlockedIds", owned}}.dump());
     ASSERT_TRUE(prefs.Save());
 }
 
@@ -79,12 +86,15 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     auto milestones = LoadMilestones(MilestonesPathFor(kLevels));
     ASSERT_TRUE(milestones.ok()) << milestones.error();
 
-    if (first > 1) SeedPlayerAt(dir + "/data", first, milestones.value());
+    auto skins = LoadLevelSkins(SkinsPathFor(kLevels));
+    ASSERT_TRUE(skins.ok()) << skins.error();
+    if (first > 1) SeedPlayerAt(dir + "/data", first, milestones.value(), skins.value());
 
     ReplayTiming timing;
     timing.moveInterval = MoveInterval();
     ReplayScript script =
-        MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value(), first);
+        MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value(), first,
+                         AnnouncementLevels(skins.value()));
     ASSERT_TRUE(script.error.empty()) << script.error;
     int status = Run(script.text);
 

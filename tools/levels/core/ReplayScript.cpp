@@ -16,6 +16,7 @@ constexpr const char* kLevelButton = "Canvas/UIController/HomePanel/LevelButton"
 constexpr const char* kPlayButton = "Canvas/UIController/LevelPlayPopup/Card/ConfirmButton";
 constexpr const char* kContinueButton = "Canvas/UIController/LevelCompletePanel/ContinueButton";
 constexpr const char* kClaimButton = "Canvas/UIController/UnlockBoosterPopup/Card/ClaimButton";
+constexpr const char* kSkinCloseButton = "Canvas/UIController/SkinUnlockedPopup/Card/CloseButton";
 
 // Times on the 0.02 s frame grid, so that the script reads the same on every machine.
 double OnGrid(double t) { return std::round(t * 50.0) / 50.0; }
@@ -51,7 +52,7 @@ int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex) {
 
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
                               int count, const ReplayTiming& timing, const std::string& dumpPrefix,
-                              const LevelMilestones& milestones, int first) {
+                              const LevelMilestones& milestones, int first, const std::vector<int>& skinLevels) {
     ReplayScript script;
     Actions actions;
     double t = timing.startUp;
@@ -88,13 +89,20 @@ ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels
         actions.Add(t, "dump", dumpPrefix + std::to_string(n) + ".json");
         t += 0.04;
         actions.Add(t, "tapObject", kContinueButton);
-        if (int pages = BoostersUnlockingAt(milestones, n + 1); pages > 0) {
-            t += timing.continueToUnlockPopup;
+        const bool skin = std::find(skinLevels.begin(), skinLevels.end(), n + 1) != skinLevels.end();
+        const int pages = BoostersUnlockingAt(milestones, n + 1);
+        if (skin || pages > 0) t += timing.continueToUnlockPopup;
+        // The skin's popup comes first, once the coins are in; the booster offer follows it.
+        if (skin) actions.Add(t, "tapObject", kSkinCloseButton);
+        if (pages > 0) {
+            if (skin) t += timing.claimToNextPage;
             for (int page = 0; page < pages; ++page) {
                 if (page > 0) t += timing.claimToNextPage;
                 actions.Add(t, "tapObject", kClaimButton);
             }
             t += timing.claimFlyIn;
+        } else if (skin) {
+            t += timing.claimToNextPage;
         } else {
             t += timing.continueToHome;
         }

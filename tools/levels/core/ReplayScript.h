@@ -42,10 +42,12 @@ struct ReplayScript {
 
 // Plays levels first..count (a game whose home screen opens on level `first`). Each won level
 // is dumped to dumpPrefix + N + ".json" just before Continue is tapped. Arriving home on a
-// level where boosters unlock (the milestones), the unlock popup's pages are claimed first.
+// level that announces a background skin (`skinLevels`), its popup is closed; on a level
+// where boosters unlock (the milestones), the unlock popup's pages are claimed.
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
                               int count, const ReplayTiming& timing, const std::string& dumpPrefix,
-                              const LevelMilestones& milestones = {}, int first = 1);
+                              const LevelMilestones& milestones = {}, int first = 1,
+                              const std::vector<int>& skinLevels = {});
 
 // How many boosters the home screen offers on arriving at the level (one popup page each).
 int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex);
