@@ -83,6 +83,17 @@ engine::ParticleSystem& SheetBurst(GameObject& go, Color tint) {
     return ps;
 }
 
+// A box is a rounded glass tube: a translucent light body, lighter at the top, under a bright rim.
+engine::ShapeStyle Glass() {
+    engine::ShapeStyle s;
+    s.fill = Color{0.88f, 0.93f, 1.0f, 0.30f};
+    s.fillBottom = Color{0.70f, 0.80f, 0.95f, 0.16f};
+    s.gradient = true;
+    s.outline = Color{1, 1, 1, 0.62f};
+    s.outlineWidth = 5;
+    return s;
+}
+
 GameObject& BuildBlock(Transform* parent) {
     GameObject& root = GameObject::Create("Block", parent);
     auto& block = root.AddComponent<BlockStackController>();
@@ -90,11 +101,24 @@ GameObject& BuildBlock(Transform* parent) {
 
     GameObject& sprite = Child("Sprite", root.transform());
     block.blockSprite = &AddSprite(sprite, {}, 0);
+    // A glossy highlight over the upper third, which moves, scales and clears with the block.
+    GameObject& gloss = Child("Gloss", sprite.transform(), {0, 0.22f, -0.01f});
+    AddSprite(gloss, engine::ProceduralSprites::RoundedRect(92, 26, 13, Style("#FFFFFF", "#FFFFFF", "#FFFFFF", 0)))
+        .SetColor(Color{1, 1, 1, 0.32f});
+    GameObject& symbol = Child("Symbol", root.transform(), {0, -0.02f, -0.02f});
+    block.symbolSprite = &AddSprite(symbol, {}, 0);
+    symbol.SetActive(false);
     GameObject& cover = Child("Cover", root.transform(), {0, 0, -0.05f});
     engine::SpriteRenderer& coverSprite =
-        AddSprite(cover, engine::ProceduralSprites::RoundedRect(120, 95, 18, Style("#4B5563", "#1F2937", "#111827", 5)));
+        AddSprite(cover, engine::ProceduralSprites::RoundedRect(120, 95, 18, Style("#475569", "#1E293B", "#0F172A", 5)));
     coverSprite.SetColor(Color{1, 1, 1, 0});
     block.invisibleImage = &coverSprite;
+    // The cover's "?", which fades with it.
+    GameObject& mark = Child("Question", cover.transform(), {0, 0, -0.01f});
+    auto& question = AddSprite(
+        mark, engine::ProceduralSprites::Icon(engine::IconShape::Question, 64, Style("#94A3B8", "#64748B", "#0F172A", 0), 110));
+    question.SetColor(Color{1, 1, 1, 0});
+    block.invisibleMark = &question;
 
     GameObject& match = Child("MatchParticle", root.transform(), {0, 0, -0.1f});
     block.matchParticle = &Burst(match, Color{1, 1, 1, 1}, 10, 3.0f, 0.18f, 0.4f);
@@ -132,7 +156,7 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     int widthPx = static_cast<int>(settings.boxWidth * kPixelsPerUnit);
     int heightPx = static_cast<int>(settings.defaultOneBlockBoxSize * kPixelsPerUnit);
     engine::SpriteRenderer& body = AddSprite(
-        root, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#E8EEF7", "#C9D4E5", "#7C8BA1", 4)));
+        root, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Glass()));
     body.SetDrawMode(engine::SpriteDrawMode::Sliced);
     auto& collider = root.AddComponent<engine::BoxCollider2D>();
     collider.SetSize({settings.boxWidth, settings.defaultOneBlockBoxSize});
@@ -157,7 +181,7 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     auto& lock = lockObject.AddComponent<BlockLockController>();
     GameObject& cover = Child("LockBox", lockObject.transform(), {0, 0, -3.0f});
     engine::SpriteRenderer& coverSprite = AddSprite(
-        cover, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#334155", "#0F172A", "#020617", 4)), 1);
+        cover, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#64748B", "#1E293B", "#CBD5E1", 5)), 1);
     coverSprite.SetDrawMode(engine::SpriteDrawMode::Sliced);
     coverSprite.SetColor(Color{1, 1, 1, 0.85f});
     lock.lockBox = &coverSprite;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ProceduralSprites.h"
 #include "src/boosters/ui/BoosterPopups.h"
+#include "src/scenes/uikit/GameIcons.h"
 #include "src/scenes/uikit/UiKit.h"
 
 namespace KelvadoPuzzle {
@@ -173,6 +174,7 @@ void BuildBoosterPages(engine::Transform& controller) {
         page.noOfBuy = &UiKit::Label("NoOfBuy", popup.card->transform(), "x3", 56, {0, -120}, {400, 80}, "#1F2937", true);
         engine::Button& buy = UiKit::RoundedButton("PurchaseButton", popup.card->transform(), "", {0, -300}, {460, 140});
         page.coins = &UiKit::Label("Coins", buy.transform(), "0", 52, {0, 0}, {420, 120}, "#FFFFFF", true);
+        GameIcons::BeforeLabel(buy.transform(), page.coins.Get(), GameIcons::Meaning::Coin, 90, 40);
         page.onPurchaseButton = &buy;
         page.onCloseButton = &UiKit::RoundedButton("CloseButton", popup.card->transform(), "X", {390, 390}, {100, 100},
                                                    "#EF4444");
