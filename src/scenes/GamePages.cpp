@@ -262,7 +262,8 @@ void BuildLevelCompletePanel(engine::Transform& controller) {
     page.walletText = &UiKit::Label("Balance", wallet.transform(), "0", 48, {0, 0}, {220, 90}, "#FFFFFF", true);
     GameIcons::BeforeLabel(wallet.transform(), page.walletText.Get(), GameIcons::Meaning::Coin, 84, 10);
     page.wallet = &ui::Rect(wallet);
-    page.continueButton = &UiKit::RoundedButton("ContinueButton", c, "Continue", {0, -330}, {620, 160});
+    // On the page itself, where scripts and players have always found it.
+    page.continueButton = &UiKit::RoundedButton("ContinueButton", root, "Continue", {0, -370}, {620, 160});
 }
 
 // A centred card popup: a header, a message, a confirm and a close button over a backdrop.

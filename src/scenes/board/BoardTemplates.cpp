@@ -83,14 +83,10 @@ engine::ParticleSystem& SheetBurst(GameObject& go, Color tint) {
     return ps;
 }
 
-// A box is a rounded glass tube: a translucent light body, lighter at the top, under a bright rim.
+// A box is a rounded frosted-glass tube: a light body, brighter at the top, under a bright rim.
+// The body is opaque so what sorts behind a box (a guide's backdrop) never shows through it.
 engine::ShapeStyle Glass() {
-    engine::ShapeStyle s;
-    s.fill = Color{0.88f, 0.93f, 1.0f, 0.30f};
-    s.fillBottom = Color{0.70f, 0.80f, 0.95f, 0.16f};
-    s.gradient = true;
-    s.outline = Color{1, 1, 1, 0.62f};
-    s.outlineWidth = 5;
+    engine::ShapeStyle s = Style("#5B77A6", "#3B5687", "#E2E8F0", 5);
     return s;
 }
 
