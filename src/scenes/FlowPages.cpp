@@ -42,7 +42,7 @@ engine::Template FloatingTextTemplate() {
 
 // One switch of the settings: [0] shown while on, [1] while off, each a button.
 SettingTogglesManager::TogglePair Switch(engine::Transform& card, const char* name, const char* label, float y) {
-    UiKit::Label(name, card, label, 48, {-160, y}, {360, 100}, "#0F172A", true);
+    UiKit::Label(name, card, label, 44, {-130, y}, {420, 100}, "#0F172A", true);
     engine::Button& on = UiKit::RoundedButton("On", card, "ON", {220, y}, {220, 100}, "#22C55E");
     engine::Button& off = UiKit::RoundedButton("Off", card, "OFF", {220, y}, {220, 100}, "#94A3B8");
     on.gameObject().SetName(std::string(name) + "On");
@@ -136,7 +136,8 @@ void BuildNoMoreLivesPopup(engine::Transform& controller) {
     page.refillCoins = 100;
     // The coin box and the close button share the card's top row; the title sits below them.
     page.livesTitle = &UiKit::Label("Title", card.transform(), "Lives", 72, {0, 225}, {800, 110}, "#0F172A", true);
-    page.livesCount = &UiKit::Label("Count", card.transform(), "0", 96, {0, 90}, {300, 130}, "#EF4444", true);
+    GameIcons::Image("Heart", card.transform(), GameIcons::Meaning::Lives, {0, 85}, 190);
+    page.livesCount = &UiKit::Label("Count", card.transform(), "0", 80, {0, 95}, {300, 130}, "#FFFFFF", true);
     page.livesTimer = &UiKit::Label("Timer", card.transform(), "", 48, {0, -30}, {600, 80}, "#475569");
     engine::RectTransform& hand = ui::CreateRect("WatchLine", &card.transform());
     hand.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-260, -30}, {10, 40});

@@ -11,6 +11,7 @@
 #include "engine/world/ParticleSystem.h"
 #include "engine/world/Renderer2D.h"
 #include "engine/world/SpriteRenderer.h"
+#include "engine/world/TextMesh.h"
 #include "src/presentation/BlockAnimationController.h"
 #include "src/presentation/BlockMoveAnimation.h"
 #include "src/presentation/BlockScaleAnimation.h"
@@ -138,8 +139,13 @@ GameObject& BuildGoalBox(Transform* parent) {
     GameObject& sprite = Child("Sprite", root.transform());
     sprite.transform().SetLocalScale(0.5f);
     goal.goalSprite = &AddSprite(sprite, {}, 2);
+    GameObject& symbol = Child("Symbol", sprite.transform(), {0, 0, -0.01f});
+    goal.symbolSprite = &AddSprite(symbol, {}, 3);
+    symbol.SetActive(false);
     GameObject& text = Child("Text", root.transform(), {0.45f, 0, 0});
     goal.goalText = &text.AddComponent<BoardText>();
+    goal.goalText->color = Color::FromHex("#F8FAFC");  // on the lock's dark metal plate
+    if (auto* mesh = text.GetComponent<engine::TextMesh>()) mesh->SetColor(goal.goalText->color);
     GameObject& check = Child("Check", root.transform(), {0.45f, 0, -0.05f});
     AddSprite(check, engine::ProceduralSprites::Icon(engine::IconShape::Check, 40, Style("#22C55E", "#16A34A", "#14532D", 0)), 3);
     check.SetActive(false);
@@ -179,7 +185,7 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     engine::SpriteRenderer& coverSprite = AddSprite(
         cover, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#64748B", "#1E293B", "#CBD5E1", 5)), 1);
     coverSprite.SetDrawMode(engine::SpriteDrawMode::Sliced);
-    coverSprite.SetColor(Color{1, 1, 1, 0.85f});
+    coverSprite.SetColor(Color{1, 1, 1, 1});  // a metal plate: nothing of the box shows through
     lock.lockBox = &coverSprite;
     GameObject& padlock = Child("Padlock", lockObject.transform(), {0, 0.2f, -3.1f});
     lock.lockSprite = &AddSprite(
