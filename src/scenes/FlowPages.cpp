@@ -119,7 +119,7 @@ void BuildContinueOnFailedPopup(engine::Transform& controller) {
     page.coins = ui::ButtonLabel(purchase);
     GameIcons::BeforeLabel(purchase.transform(), page.coins.Get(), GameIcons::Meaning::Coin, 90, 40);
     engine::Button& coinBox =
-        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 380}, {260, 90}, "#F59E0B", "#FFFFFF", 40);
+        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 380}, {260, 90}, "#334155", "#FFFFFF", 40);
     page.onCoinBox = &coinBox;
     page.coinBoxText = ui::ButtonLabel(coinBox);
     GameIcons::BeforeLabel(coinBox.transform(), page.coinBoxText.Get(), GameIcons::Meaning::Coin, 72, 8);
@@ -147,7 +147,7 @@ void BuildNoMoreLivesPopup(engine::Transform& controller) {
     page.refillCoinText = ui::ButtonLabel(refill);
     GameIcons::BeforeLabel(refill.transform(), page.refillCoinText.Get(), GameIcons::Meaning::Coin, 90, 40);
     engine::Button& coinBox =
-        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 340}, {240, 90}, "#F59E0B", "#FFFFFF", 40);
+        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 340}, {240, 90}, "#334155", "#FFFFFF", 40);
     page.onCoinBox = &coinBox;
     page.livesCoinText = ui::ButtonLabel(coinBox);
     GameIcons::BeforeLabel(coinBox.transform(), page.livesCoinText.Get(), GameIcons::Meaning::Coin, 72, 8);

@@ -4,6 +4,7 @@
 #include "src/presentation/motion/ConfettiManager.h"
 #include "src/presentation/motion/LogoIntroAnimator.h"
 #include "src/scenes/FlowPages.h"
+#include "src/scenes/uikit/CentredRow.h"
 #include "src/scenes/uikit/GameIcons.h"
 #include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
@@ -117,8 +118,8 @@ void BuildHomePanel(engine::Transform& controller) {
                                               engine::ProceduralSprites::RoundedRect(96, 96, 32));
     topBar.SetType(engine::ImageType::Sliced);
     ui::Rect(topBar).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, HomePanel::TopBarHiddenY}, {1000, 140});
-    page.CoinBoxButton = &UiKit::RoundedButton("CoinBox", topBar.transform(), "0", {-290, 0}, {340, 100}, "#B45309");
-    page.LivesBoxButton = &UiKit::RoundedButton("LivesBox", topBar.transform(), "", {40, 0}, {260, 100}, "#9F1239");
+    page.CoinBoxButton = &UiKit::RoundedButton("CoinBox", topBar.transform(), "0", {-290, 0}, {340, 100}, "#1E3A5F");
+    page.LivesBoxButton = &UiKit::RoundedButton("LivesBox", topBar.transform(), "", {40, 0}, {260, 100}, "#1E3A5F");
     page.SettingButton = &UiKit::RoundedButton("SettingButton", topBar.transform(), "", {400, 0}, {110, 110}, "#475569");
     GameIcons::Image("Icon", page.SettingButton->transform(), GameIcons::Meaning::Settings, {0, 0}, 84);
     page.topBar = &ui::Rect(topBar);
@@ -161,7 +162,7 @@ void BuildShopPopup(engine::Transform& controller) {
     engine::UIImage& card = UiKit::Card(root, {900, 760});
     page.animPopup = ScaleAnimation(&card.transform());
     UiKit::Label("Title", card.transform(), "Shop", 72, {0, 260}, {800, 120}, "#0F172A", true);
-    engine::UIImage& coins = ui::CreateImage("CoinBox", card.transform(), Hex("#F59E0B"),
+    engine::UIImage& coins = ui::CreateImage("CoinBox", card.transform(), Hex("#334155"),
                                              engine::ProceduralSprites::RoundedRect(96, 96, 32));
     coins.SetType(engine::ImageType::Sliced);
     coins.SetRaycastTarget(false);
@@ -255,7 +256,7 @@ void BuildLevelCompletePanel(engine::Transform& controller) {
     page.rewardText = &UiKit::Label("Amount", reward.transform(), "+10", 56, {0, 0}, {200, 100}, "#B45309", true);
     GameIcons::BeforeLabel(reward.transform(), page.rewardText.Get(), GameIcons::Meaning::Coin, 84, 16);
     // The wallet pill where the home screen's wallet sits, above the scrim.
-    engine::UIImage& wallet = ui::CreateImage("Wallet", root, Hex("#B45309"), engine::ProceduralSprites::RoundedRect(96, 96, 32));
+    engine::UIImage& wallet = ui::CreateImage("Wallet", root, Hex("#1E3A5F"), engine::ProceduralSprites::RoundedRect(96, 96, 32));
     wallet.SetType(engine::ImageType::Sliced);
     wallet.SetRaycastTarget(false);
     ui::Rect(wallet).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {-290, -110}, {340, 100});
@@ -314,9 +315,13 @@ struct GoalRows {
 };
 
 GoalRows BuildGoalRows(engine::Transform& card, const std::string& suffix) {
-    return {BuildGoalRow(card, "BlockGoal", "Blocks" + suffix, -260),
-            BuildGoalRow(card, "LockGoal", "Locks" + suffix, 0),
-            BuildGoalRow(card, "HiddenGoal", "Hidden" + suffix, 260)};
+    GoalRows rows{BuildGoalRow(card, "BlockGoal", "Blocks" + suffix, -260),
+                  BuildGoalRow(card, "LockGoal", "Locks" + suffix, 0),
+                  BuildGoalRow(card, "HiddenGoal", "Hidden" + suffix, 260)};
+    auto& row = card.gameObject().AddComponent<CentredRow>();
+    for (GoalRow* goal : {&rows.blocks, &rows.locks, &rows.hidden})
+        row.items.push_back(&dynamic_cast<engine::RectTransform&>(goal->object->transform()));
+    return rows;
 }
 
 void BuildQuitPopups(engine::Transform& controller) {

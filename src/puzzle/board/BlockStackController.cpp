@@ -60,6 +60,9 @@ void BlockStackController::SetStartFrame(engine::ParticleSystem* system) {
 void BlockStackController::SetBlockMatchPartical() {
     for (auto* system : {p1.Get(), p2.Get(), p3.Get(), p1Shadow.Get(), p2Shadow.Get(), p3Shadow.Get()})
         SetStartFrame(system);
+    // The clear throws pieces of the block's own colour; the shadows keep theirs.
+    for (auto* system : {matchParticle.Get(), p1.Get(), p2.Get(), p3.Get()})
+        if (system) system->main.startColor = _colorData.blockColor;
 }
 
 void BlockStackController::SetRecolorPartical() {

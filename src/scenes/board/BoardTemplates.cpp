@@ -23,6 +23,7 @@
 #include "src/puzzle/board/BoardText.h"
 #include "src/puzzle/board/CharacterAnimDriver.h"
 #include "src/puzzle/board/GoalBox.h"
+#include "src/scenes/board/SelectionGlow.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -162,6 +163,21 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     body.SetDrawMode(engine::SpriteDrawMode::Sliced);
     auto& collider = root.AddComponent<engine::BoxCollider2D>();
     collider.SetSize({settings.boxWidth, settings.defaultOneBlockBoxSize});
+    // The selected look: a warm rim over the box and a glow behind the lifted run.
+    auto& selectedLook = root.AddComponent<SelectionGlow>();
+    GameObject& rim = Child("SelectedRim", root.transform(), {0, 0, -0.01f});
+    engine::ShapeStyle rimStyle = Style("#FDE68A", "#FDE68A", "#FDE68A", 7);
+    rimStyle.fill = Color{1, 1, 1, 0};
+    rimStyle.fillBottom = Color{1, 1, 1, 0};
+    engine::SpriteRenderer& rimSprite = AddSprite(rim, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, rimStyle), 0);
+    rimSprite.SetDrawMode(engine::SpriteDrawMode::Sliced);
+    rimSprite.SetColor(Color{1, 1, 1, 0});
+    selectedLook.rim = &rimSprite;
+    GameObject& glow = Child("SelectedGlow", root.transform(), {0, 0, 0.05f});
+    glow.transform().SetLocalScale(2.2f);
+    engine::SpriteRenderer& glowSprite = AddSprite(glow, engine::ProceduralSprites::SoftDot(), 0);
+    glowSprite.SetColor(Color::FromHex("#FDE68A").WithAlpha(0));
+    selectedLook.glow = &glowSprite;
 
     root.AddComponent<BlockData>();
     root.AddComponent<BlockColorController>();
