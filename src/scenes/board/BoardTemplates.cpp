@@ -141,6 +141,7 @@ GameObject& BuildGoalBox(Transform* parent) {
     sprite.transform().SetLocalScale(0.5f);
     goal.goalSprite = &AddSprite(sprite, {}, 2);
     GameObject& symbol = Child("Symbol", sprite.transform(), {0, 0, -0.01f});
+    symbol.transform().SetLocalScale(1.5f);  // the chip is half a block: the mark stays readable
     goal.symbolSprite = &AddSprite(symbol, {}, 3);
     symbol.SetActive(false);
     GameObject& text = Child("Text", root.transform(), {0.45f, 0, 0});
