@@ -49,29 +49,29 @@ void SandboxPurchaseSheet::Build(const SandboxProduct& product) {
     auto place = [](engine::Component& c, float y, engine::Vec2 size) {
         ui::Rect(c).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, y}, size);
     };
-    engine::Text& store = UiKit::Label("StoreLabel", card, "Sandbox store \u00B7 test purchase", 26, {}, {}, "#64748B");
-    place(store, -70, {900, 40});
-    engine::Text& title = UiKit::Label("Title", card, product.title, 48, {}, {}, "#1E293B", true);
-    place(title, -150, {900, 70});
-    engine::Text& description = UiKit::Label("Description", card, product.description, 30, {}, {}, "#64748B");
-    place(description, -225, {900, 50});
+    engine::Text& store = UiKit::Label("StoreLabel", card, "Sandbox store \u00B7 test purchase", 40, {}, {}, "#64748B");
+    place(store, -70, {900, 56});
+    engine::Text& title = UiKit::Label("Title", card, product.title, 64, {}, {}, "#1E293B", true);
+    place(title, -160, {900, 84});
+    engine::Text& description = UiKit::Label("Description", card, product.description, 44, {}, {}, "#64748B");
+    place(description, -250, {900, 60});
     engine::Text& price = UiKit::Label("Price", card, FormatStorePrice(product.priceAmountMicros, product.priceCurrencyCode),
-                                       56, {}, {}, "#1E293B", true);
-    place(price, -320, {900, 80});
+                                       72, {}, {}, "#1E293B", true);
+    place(price, -350, {900, 96});
 
     auto choice = [this](SheetChoice c) {
         return [store = _store, c] {
             if (auto s = store.lock()) s->Choose(c);
         };
     };
-    engine::Button& buy = UiKit::RoundedButton("BuyButton", card, "Buy", {}, {}, "#22C55E", "#FFFFFF", 40);
-    place(buy, -460, {860, 130});
+    engine::Button& buy = UiKit::RoundedButton("BuyButton", card, "Buy", {}, {}, "#22C55E", "#FFFFFF", 52);
+    place(buy, -500, {860, 130});
     buy.onClick.AddListener(*this, choice(SheetChoice::Buy));
-    engine::Button& later = UiKit::RoundedButton("PayLaterButton", card, "Buy, pay later", {}, {}, "#3B82F6", "#FFFFFF", 40);
-    place(later, -610, {860, 130});
+    engine::Button& later = UiKit::RoundedButton("PayLaterButton", card, "Buy, pay later", {}, {}, "#3B82F6", "#FFFFFF", 52);
+    place(later, -650, {860, 130});
     later.onClick.AddListener(*this, choice(SheetChoice::PayLater));
-    engine::Button& cancel = UiKit::RoundedButton("CancelButton", card, "Cancel", {}, {}, "#CBD5E1", "#1E293B", 40);
-    place(cancel, -760, {860, 130});
+    engine::Button& cancel = UiKit::RoundedButton("CancelButton", card, "Cancel", {}, {}, "#CBD5E1", "#1E293B", 52);
+    place(cancel, -800, {860, 130});
     cancel.onClick.AddListener(*this, choice(SheetChoice::Cancel));
 }
 
