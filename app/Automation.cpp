@@ -15,12 +15,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Camera.h"
+#include "src/online/LogRedaction.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockData.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/board/LevelManager.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/UIController.h"
+#if KELVADO_DEV_HOST
+#include "desktop/store/SandboxStore.h"
+#endif
 
 namespace kelvado_app {
 
@@ -36,7 +40,8 @@ public:
         std::lock_guard lock(_mutex);
         if (line.level == engine::LogLevel::Warning) ++warnings;
         if (line.level == engine::LogLevel::Error) ++errors;
-        lines.push_back(std::string(engine::ToString(line.level)) + ": " + line.message);
+        lines.push_back(std::string(engine::ToString(line.level)) + ": " +
+                        Kelvado::OnlineSdk::LogRedaction::RedactLogLine(line.message));
         while (lines.size() > 50) lines.pop_front();
     }
     json Snapshot() {
@@ -120,11 +125,17 @@ engine::Result<Script> ParseScript(const std::string& text) {
             if (!a["dump"].is_string()) return fail("\"dump\" must be a file name");
             action.kind = K::Dump;
             action.argument = a["dump"].get<std::string>();
+        } else if (a.contains("sandboxStore")) {
+            const json& control = a["sandboxStore"];
+            if (control != "settle" && control != "disconnect" && control != "clear")
+                return fail("\"sandboxStore\" must be \"settle\", \"disconnect\" or \"clear\"");
+            action.kind = K::SandboxStore;
+            action.argument = control.get<std::string>();
         } else if (a.contains("quit")) {
             if (a["quit"] != true) return fail("\"quit\" must be true");
             action.kind = K::Quit;
         } else {
-            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, quit)");
+            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, sandboxStore, quit)");
         }
         script.actions.push_back(std::move(action));
         ++index;
@@ -167,6 +178,23 @@ std::optional<engine::Vec3> BoxWorldCenter(int index) {
     if (!box) return std::nullopt;
     if (engine::BoxCollider2D* collider = box->Collider()) return collider->bounds().center;
     return box->transform().position();
+}
+
+// The sandbox store's controls: settle pending purchases, drop the store connection, forget
+// owned purchases. Development-host builds only.
+void RunSandboxControl([[maybe_unused]] engine::App& app, [[maybe_unused]] const std::string& control) {
+#if KELVADO_DEV_HOST
+    auto* store = app.GetService<Kelvado::Desktop::SandboxStore>();
+    if (!store) {
+        engine::Log::Warning("Automation: sandboxStore: there is no sandbox store.");
+        return;
+    }
+    if (control == "settle") store->SettlePendingPurchases();
+    else if (control == "disconnect") store->Disconnect();
+    else if (control == "clear") store->ClearPurchases();
+#else
+    engine::Log::Warning("Automation: sandboxStore: this build has no sandbox store.");
+#endif
 }
 
 }  // namespace
@@ -218,6 +246,7 @@ void ScriptRunner::Run(const ScriptAction& action) {
             if (engine::Status written = WriteStateDump(app, action.argument); !written)
                 engine::Log::Error("Automation: dump {0} failed: {1}", action.argument, written.error());
             break;
+        case K::SandboxStore: RunSandboxControl(app, action.argument); break;
         case K::Quit: app.RequestQuit(); break;
     }
 }
@@ -231,7 +260,14 @@ json PrefsJson(engine::App& app) {
     auto* prefs = app.GetService<engine::Prefs>();
     if (!prefs) return out;
     for (const engine::PrefEntry& entry : prefs->Entries())
-        std::visit([&](const auto& v) { out[entry.key] = v; }, entry.value);
+        std::visit(
+            [&](const auto& v) {
+                // Stored credentials (session and purchase tokens) never leave the game whole.
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    out[entry.key] = Kelvado::OnlineSdk::LogRedaction::RedactLogLine(v);
+                else out[entry.key] = v;
+            },
+            entry.value);
     return out;
 }
 

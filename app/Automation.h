@@ -21,10 +21,10 @@ namespace kelvado_app {
 
 struct ScriptAction {
     double at = 0;
-    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, Quit } kind = Kind::Quit;
+    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, SandboxStore, Quit } kind = Kind::Quit;
     engine::Vec2 point;    // Tap: screen pixels from the top-left corner; TapWorld: world x, y
     int box = 0;           // TapBox
-    std::string argument;  // TapObject path, Key name, Text, Screenshot / Dump file
+    std::string argument;  // TapObject path, Key name, Text, Screenshot / Dump file, SandboxStore control
 };
 
 struct Script {

@@ -30,6 +30,8 @@ std::string UsageText() {
            "  --screenshot PNG    write a screenshot when the run ends\n"
            "  --dump-state JSON   write the game state when the run ends\n"
            "  --ui-demo           show the UI layer's demo scene instead of the game\n"
+           "  --sandbox-settle    development builds: the sandbox store settles its pending purchases\n"
+           "                      (those bought with \"Buy, pay later\") before the game starts\n"
            "  --help              show this text\n";
 }
 
@@ -53,6 +55,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--ui-demo") {
             o.uiDemo = true;
+        } else if (a == "--sandbox-settle") {
+            o.sandboxSettle = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v)) break;

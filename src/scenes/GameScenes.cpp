@@ -16,6 +16,7 @@
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
 #include "src/scenes/LoginGatewayViewTemplate.h"
+#include "src/scenes/commerce/CommerceSetup.h"
 #include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/CameraScaler.h"
 #include "src/shell/core/ScreenResizeManager.h"
@@ -50,6 +51,7 @@ engine::Camera& CreateCamera(const char* background) {
 void RegisterGameScenes(engine::App& app) {
     RegisterLoadingViewTemplate(app.templates());
     RegisterLoginGatewayViewTemplate(app.templates());
+    InstallCommerce(app);
     app.RegisterScene(InitSceneName, BuildInitScene);
     app.RegisterScene(GameSceneName, BuildGameScene);
 }
