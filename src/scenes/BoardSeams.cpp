@@ -24,16 +24,14 @@ public:
     explicit GameShell(engine::GameObject* devOverlay) : _devOverlay(devOverlay) {}
 
     void CheckStoredPrefs() override { GameLoader::CheckStoredPrefs(); }
-    // Skins, tutorials and the store's purchase bridge are not built yet.
+    // Skins and the store's purchase bridge are not built yet.
     void InitSkins() override {}
-    void InitTutorials() override {}
     void InitPurchaseBridge() override {}
     void RegisterDevPanel() override {
         engine::Text* label = _devOverlay ? _devOverlay->GetComponentInChildren<engine::Text>(true) : nullptr;
         DevPanelEnabler::RegisterPanel(_devOverlay.Get(), label);
     }
     void SetDevLevelText(const std::string&) override { DevPanelEnabler::SetDevLevelText(); }
-    void CheckTutorial() override {}
 
 private:
     engine::Ref<engine::GameObject> _devOverlay;
