@@ -91,6 +91,7 @@ void BuildChallengeIntroPopup(engine::Transform& controller) {
     engine::Button& backdrop = UiKit::Backdrop(root, 0.7f);
     constexpr engine::Vec2 size{900, 900};
     engine::UIImage& card = UiKit::Card(root, size, {0, 0});
+    card.SetRaycastTarget(false);  // a tap anywhere, the card too, reaches the background
     auto& page = root.gameObject().AddComponent<ChallengeIntroPopup>();
     page.title = &UiKit::Label("Title", card.transform(), "", 64, {0, 340}, {820, 90}, "#1E293B", true);
     page.invisibleObject = &HiddenBlockIllustration(card.transform(), {0, 140});

@@ -89,9 +89,9 @@ void BoosterTutorial::HighlightBooster() {
     BoosterUIBehavior* panel = boosterPanel.Get();
     if (!panel) return;
     panel->SetTutorialOrder();
-    engine::Transform* tag = panel->FreeTagTransform();
+    // The arrow points at the whole button: the free tag sits on its lower edge.
     if (TutorialOverlayPopup* overlay = TutorialController::Overlay())
-        overlay->ActiveBoosterTutorial(tag ? *tag : panel->transform(), FormattedMessage());
+        overlay->ActiveBoosterTutorial(panel->transform(), FormattedMessage());
     _running = true;
     TutorialController::StartTutorial();
 }

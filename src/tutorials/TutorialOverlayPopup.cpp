@@ -112,7 +112,11 @@ void TutorialOverlayPopup::ActiveBoosterTutorial(engine::Transform& target, cons
     ShowBackdrop(true);
     if (arrowDown) {
         engine::Transform* parent = arrowDown->parent();
-        engine::Vec3 local = parent ? parent->InverseTransformPoint(target.position()) : target.position();
+        engine::Vec3 world = target.position();
+        // A UI target is pointed at from its top edge, so the arrow stays clear of it.
+        if (auto* rect = target.gameObject().GetComponent<engine::RectTransform>())
+            world = rect->TransformPoint({rect->rect().center().x, rect->rect().yMax(), 0});
+        engine::Vec3 local = parent ? parent->InverseTransformPoint(world) : world;
         ActivateArrow(arrowDown.Get(), {local.x, local.y + ArrowReach() + kBoosterArrowGap, 0}, -1);
     } else {
         ActivateArrow(nullptr, {}, -1);

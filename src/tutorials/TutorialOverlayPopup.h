@@ -37,7 +37,7 @@ public:
     void ActiveFirstTutorial(engine::GameObject& target, const std::string& message, int yDirection);
     // The text alone, 150 units above the box's top edge.
     void ActiveFirstTutorialMessage(engine::GameObject& target, const std::string& message);
-    // A down-arrow above a booster button's free tag and the boxed message.
+    // A down-arrow above a booster button (its top edge, for a UI element) and the boxed message.
     void ActiveBoosterTutorial(engine::Transform& target, const std::string& message);
 
 private:
