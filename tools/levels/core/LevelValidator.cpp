@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "src/puzzle/data/LevelGoals.h"
 #include "src/puzzle/rules/BlockColorRules.h"
@@ -177,6 +178,24 @@ void CheckMilestones(const std::vector<AllItems>& levels, const LevelMilestones&
         if (!fresh) issues.Error(0, std::string(name) + " and " + it->second + " share level " + std::to_string(level));
     }
     if (m.addBoxUnlock != 0) issues.Warning(0, "the add-box booster has no button; its unlock level should be 0");
+}
+
+// The game starts its tutorials where its own data says; the level checks use the milestones.
+void CheckGameMilestones(const LevelMilestones& m, const LevelMilestones& game, Issues& issues) {
+    const std::tuple<const char*, int, int> pairs[] = {
+        {"first-level tutorial", m.firstLevelTutorial, game.firstLevelTutorial},
+        {"second-level tutorial", m.secondLevelTutorial, game.secondLevelTutorial},
+        {"invisible-block introduction", m.invisibleBlockIntro, game.invisibleBlockIntro},
+        {"locked-box introduction", m.lockedBlockIntro, game.lockedBlockIntro},
+        {"undo unlock", m.undoUnlock, game.undoUnlock},
+        {"shuffle unlock", m.shuffleUnlock, game.shuffleUnlock},
+        {"recolor unlock", m.recolorUnlock, game.recolorUnlock},
+        {"add-box unlock", m.addBoxUnlock, game.addBoxUnlock}};
+    for (const auto& [name, checked, used] : pairs) {
+        if (checked != used)
+            issues.Error(0, std::string(name) + ": the levels are checked for level " + std::to_string(checked) +
+                                " but the game's data puts it at level " + std::to_string(used));
+    }
 }
 
 void CheckLevelNumber(const AllItems& level, int count, const ValidationOptions& options, Issues& issues) {
@@ -389,6 +408,7 @@ ValidationReport ValidateLevels(const std::vector<AllItems>& levels, const Valid
         }
     }
     CheckMilestones(levels, options.milestones, issues);
+    if (options.gameMilestones) CheckGameMilestones(options.milestones, *options.gameMilestones, issues);
     for (const AllItems& level : levels) CheckOneLevel(level, count, options, issues);
     CheckCurve(levels, issues);
     if (options.prove) {
