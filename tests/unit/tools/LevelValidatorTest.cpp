@@ -125,6 +125,11 @@ TEST(LevelValidator, TheFirstLevelFollowsItsTutorial) {
     EXPECT_TRUE(ValidateLevels(levels, options).Ok()) << Errors(ValidateLevels(levels, options));
     levels[0].levelMeta.levelConditions.totalMoves = 9;
     EXPECT_TRUE(HasError(ValidateLevels(levels, options), 1, "no move limit"));
+    // After the script box 1 is empty and [1], [2], [4, 3] are left: moving the 3 into box 1
+    // leaves four boxes with four different tops and none empty.
+    levels[0] = MakeLevel({{2, {1, 0}}, {3, {0}}, {2, {2, 0}}, {2, {4, 3}}}, 0, 1);
+    EXPECT_TRUE(HasError(ValidateLevels(levels, options), 1, "the player can make the board stuck"))
+        << Errors(ValidateLevels(levels, options));
 }
 
 TEST(UndoSeed, MustDescribeAMoveThatLedToTheBoard) {

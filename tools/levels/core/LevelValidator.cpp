@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 #include "src/puzzle/data/LevelGoals.h"
 #include "src/puzzle/rules/BlockColorRules.h"
@@ -277,6 +278,36 @@ const LevelSolution* FindSolution(const std::vector<LevelSolution>& solutions, i
     return nullptr;
 }
 
+// After its scripted moves the first-level tutorial runs until the win, with the back key and
+// every page's close ignored: a board the player can make stuck there would open the failure
+// pages, which then could not be closed. So no board reachable after the script may be stuck.
+bool CheckNoStuckBoardAfterScript(const BoardState& start, int n, Issues& issues) {
+    constexpr std::size_t kMaxBoards = 200'000;
+    std::unordered_set<std::size_t> seen{start.Hash()};
+    std::vector<BoardState> open{start};
+    while (!open.empty()) {
+        BoardState board = std::move(open.back());
+        open.pop_back();
+        for (auto [source, target] : board.LegalMoves()) {
+            BoardState next = board;
+            auto outcome = next.ApplyMove(source, target);
+            if (!outcome.Applied() || outcome.won) continue;
+            if (outcome.stuck || outcome.outOfMoves) {
+                issues.Error(n, "after the tutorial moves the player can make the board stuck (move " + std::to_string(source) +
+                                    " -> " + std::to_string(target) + "), and the tutorial holds the screen until the win");
+                return false;
+            }
+            if (!seen.insert(next.Hash()).second) continue;
+            if (seen.size() > kMaxBoards) {
+                issues.Warning(n, "the boards after the tutorial moves are too many to check for a stuck one");
+                return true;
+            }
+            open.push_back(std::move(next));
+        }
+    }
+    return true;
+}
+
 // Proves the level winnable with at least one move of its budget to spare: the moves counter
 // may run out on the very move that wins before the clear has been counted, which would lose.
 bool ProveLevel(const AllItems& level, const ValidationOptions& options, Issues& issues) {
@@ -308,6 +339,7 @@ bool ProveLevel(const AllItems& level, const ValidationOptions& options, Issues&
             }
             if (outcome.won) return true;
         }
+        if (!CheckNoStuckBoardAfterScript(board, n, issues)) return false;
     }
     if (const LevelSolution* stored = FindSolution(options.solutions, n)) {
         std::string problem = CheckSolution(KelvadoPuzzle::BoardFromLevel(level), stored->moves);
