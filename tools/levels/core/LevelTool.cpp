@@ -380,6 +380,9 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     err << "the script runs " << script.endTime << " s of game time\n";
+    if (script.pausedAt != 0)
+        err << "it stops after the booster tutorial of level " << script.pausedAt
+            << ", whose use leaves a board the stored solution does not know\n";
     out << script.text << "\n";
     return 0;
 }
