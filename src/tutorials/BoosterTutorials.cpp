@@ -71,10 +71,10 @@ void BoosterTutorial::OnBoosterUnlocked(BoosterType type) {
 }
 
 void BoosterTutorial::StartTutorial() {
-    GameManager::SetGameMode(GameMode::Pause);
     boosterPanel = BarButton(BOOSTER_TYPE);
     BoosterUIBehavior* panel = boosterPanel.Get();
-    if (!panel) return;
+    if (!panel) return;  // nothing to point at: the board stays playable
+    GameManager::SetGameMode(GameMode::Pause);
     panel->Redraw();
     if (BoosterBehavior* behavior = panel->Behavior()) {
         engine::Ref<BoosterTutorial> self(this);

@@ -24,7 +24,6 @@ public:
     std::string firstMessage;
     engine::Ref<BoosterUIBehavior> boosterPanel;
 
-    BoosterType BoosterKind() const { return BOOSTER_TYPE; }
     // The message with its {0} filled with the highlight colour, "#RRGGBB".
     std::string FormattedMessage() const;
     static std::string ColorTag(engine::Color color);

@@ -27,9 +27,14 @@ void ChallengeTutorial::StartTutorial() {
     engine::Ref<ChallengeTutorial> self(this);
     _shown = GameManager::onChallangeShown.Subscribe(*this, [self] { if (self) self->TutorialComplete(); });
     TutorialController::StartTutorial();
-    // The announcement comes as the level screen is being entered; a popup shown before the
-    // level page would be dropped from the back history when that page opens, and could then
-    // never close. It opens once the board is built and shown.
+    // The level-start announcement comes as the level screen is being entered; a popup shown
+    // before the level page would be dropped from the back history when that page opens, and
+    // could then never close. It opens once the board is built and shown, or at once when the
+    // level screen is up already (the developer action).
+    if (UIController::IsPageDisplayedByClassName("LevelPanel") && !GameManager::BlockControllers.empty()) {
+        ShowIntroPopup();
+        return;
+    }
     _levelLoaded = LevelManager::LevelLoaded.Subscribe(*this, [self] {
         if (!self) return;
         self->_levelLoaded.Disconnect();

@@ -68,7 +68,6 @@ class ChallengeTutorial : public BaseTutorial {
 public:
     ChallengeTutorialData data;
 
-    ChallengeType ChallengeKind() const { return _challengeType; }
     void Init() override;
     void StartTutorial() override;
     void FinishTutorial() override;

@@ -162,6 +162,16 @@ TEST(ChallengeTutorial, IntroducesLockedBoxesOnceAtTheirLevel) {
     EXPECT_FALSE(TutorialController::TutorialActive());
 }
 
+// The developer action on a level already showing opens the intro at once.
+TEST(ChallengeTutorial, TheDeveloperActionOnTheLevelScreenShowsTheIntroAtOnce) {
+    TutorialGame t(4, [] { SetFinished(TutorialID::FirstLevel, true); });
+    t.game.StartLevel();
+    GameManager::Instance->challengeTutorialDatabase.data = {{ChallengeType::InvisibleBlock, "Hidden", "", 4}};
+    GameManager::Instance->DevTryStartChallengeTutorial();
+    t.game.StepUntil([] { return UIController::IsPageDisplayed<ChallengeIntroPopup>(); }, 1.0);
+    EXPECT_TRUE(UIController::GetPage<ChallengeIntroPopup>()->invisibleObject->activeSelf());
+}
+
 // Two entries at one level: only the first in database order is announced.
 TEST(ChallengeTutorial, OnlyTheFirstEntryOfALevelIsAnnounced) {
     TutorialGame t(4);
