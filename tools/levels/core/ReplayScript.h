@@ -41,8 +41,8 @@ struct ReplayTiming {
 // solution: close the challenge intro, or select and use the booster the tutorial points at.
 enum class TutorialStep { None, CloseChallengeIntro, UseUndo, UseShuffle, UseRecolor };
 
-// The step at `level` in a run that started at `first` (a run started later has seen the
-// tutorials of the levels before it; levels 1 and 2 need no step beyond the solution).
+// The step at `level` for a player meeting it for the first time (levels 1 and 2 need none
+// beyond the solution, which starts with the first level's scripted moves).
 TutorialStep TutorialStepAt(const LevelMilestones& milestones, int level);
 
 // A booster's use changes the board (the shuffle and the recolour at random), so the solution
