@@ -20,6 +20,8 @@ set(KELVADO_LAYERS
   kelvado_coins kelvado_skins kelvado_lives kelvado_boosters kelvado_booster_ui kelvado_account
   # the online overlays
   kelvado_cloud
+  # the tutorials, over the board, the booster bar and the page framework
+  kelvado_tutorials
   # the shell: settings, flow pages, start-up
   kelvado_shell_settings kelvado_shell_pages kelvado_shell_startup
   # the scenes: the composition root and what it builds

@@ -31,15 +31,13 @@ public:
         GameManager* manager = GameManager::Instance.Get();
         if (SkinController* skins = manager ? manager->GetComponent<SkinController>() : nullptr) skins->Init();
     }
-    // Tutorials and the store's purchase bridge are not built yet.
-    void InitTutorials() override {}
+    // The store's purchase bridge is not built yet.
     void InitPurchaseBridge() override {}
     void RegisterDevPanel() override {
         engine::Text* label = _devOverlay ? _devOverlay->GetComponentInChildren<engine::Text>(true) : nullptr;
         DevPanelEnabler::RegisterPanel(_devOverlay.Get(), label);
     }
     void SetDevLevelText(const std::string&) override { DevPanelEnabler::SetDevLevelText(); }
-    void CheckTutorial() override {}
 
 private:
     engine::Ref<engine::GameObject> _devOverlay;

@@ -12,6 +12,7 @@
 #include "src/scenes/ShellPageFramework.h"
 #include "src/scenes/ShellSeams.h"
 #include "src/scenes/SkinScenes.h"
+#include "src/scenes/TutorialScreens.h"
 #include "src/scenes/board/BoardScene.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
@@ -26,6 +27,7 @@
 #include "src/shell/pages/CanvasController.h"
 #include "src/shell/pages/NavigationBar.h"
 #include "src/shell/ui/UIController.h"
+#include "src/tutorials/TutorialSeams.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -106,6 +108,7 @@ void BuildGameScene(engine::Scene& scene) {
         if (levelPanel->topbar) BuildLevelTopBar(*levelPanel->topbar);
         BuildBoosterScreens(controllerRect, *levelPanel);
     }
+    BuildTutorialScreens(canvas, controllerRect, *board.gameManagerObject);
 
     CanvasController& canvasController = canvasObject.AddComponent<CanvasController>();
     canvasController.CanvasScaler = &scaler;
@@ -113,6 +116,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     app.SetService<IPageFramework>(std::make_shared<ShellPageFramework>(controller));
     RegisterBoardSeams(app, pages.devOverlay);
+    RegisterTutorialSeams(app);
 }
 
 }  // namespace KelvadoPuzzle

@@ -34,6 +34,7 @@ BoardObjects BuildBoardObjects(engine::Scene& scene, const BoardSceneOptions& op
     engine::GameObject& managerObject = engine::GameObject::Create("GameManager");
     auto& gm = managerObject.AddComponent<GameManager>();
     gm.gameSettings = GameSettings::LoadDefault();
+    gm.challengeTutorialDatabase = ChallengeTutorialDatabase::LoadDefault();
     gm.paletteManager = PaletteManager::LoadDefault();
     gm.mainCanvas = options.mainCanvas;
     gm.blockBoxTemplate = TemplateAt(app, BoardTemplatePaths::BlockBox);

@@ -41,7 +41,9 @@ constexpr const char* kUsage = R"(Usage:
       Checks every rule of form and content and proves each level winnable with a move of
       its budget to spare. The solutions beside FILE (NAME.solutions.json), the milestones in
       ../Data/LevelMilestones.json and the palette in ../Data/ColorPalettes.json are used
-      when present.
+      when present; the milestones must agree with the game's own challenge and booster
+      databases (../Data/ChallengeTutorialDatabase.json, ../Data/Boosters.json) when those
+      are there, since the game starts its tutorials where they say.
   kelvado-levels replay-script FILE [--levels N] [--dump-prefix P] [--milestones FILE]
                                [--move-interval-ms MS] > script.json
       Writes a game automation script that plays the stored solutions of levels 1..N
@@ -302,6 +304,13 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
         }
         options.milestones = milestones.value();
     }
+    if (auto game = LoadGameMilestonesFor(file)) {
+        if (!game->ok()) {
+            err << "kelvado-levels: " << game->error() << "\n";
+            return 2;
+        }
+        options.gameMilestones = game->value();
+    }
     std::filesystem::path listPath(file);
     if (auto path = pick("--palette", (listPath.parent_path().parent_path() / "Data" / "ColorPalettes.json").string())) {
         std::string error;
@@ -387,6 +396,9 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     err << "the script runs " << script.endTime << " s of game time\n";
+    if (script.pausedAt != 0)
+        err << "it stops after the booster tutorial of level " << script.pausedAt
+            << ", whose use leaves a board the stored solution does not know\n";
     out << script.text << "\n";
     return 0;
 }
