@@ -2,6 +2,7 @@
 
 #include "src/account/TopLayerView.h"
 #include "src/boosters/BoosterController.h"
+#include "src/progression/skins/SkinController.h"
 #include "src/shell/ui/SuccessErrorPopup.h"
 #include "src/shell/ui/UIController.h"
 
@@ -9,7 +10,6 @@ namespace KelvadoPuzzle {
 
 // FIXME: the game-side store (its pending shop request and shop items) is not in the game
 // yet; once it is, Notify first tells it the purchase of the definition's product completed.
-// FIXME: re-apply the selected background once the skin controller is in the game.
 void KelvadoPurchaseSuccessUiBridge::Notify(const Kelvado::OnlineSdk::RechargeProductDefinition*) {
     Refresh();
     if (UIController::GetPage<SuccessErrorPopup>()) {
@@ -21,6 +21,7 @@ void KelvadoPurchaseSuccessUiBridge::Notify(const Kelvado::OnlineSdk::RechargePr
 
 void KelvadoPurchaseSuccessUiBridge::Refresh() {
     if (IBoosterBar* bar = BoosterController::BoosterUIController.Get()) bar->RedrawPanels();
+    if (SkinController* skins = SkinController::Instance.Get()) skins->ApplySelectedBackground();
 }
 
 }  // namespace KelvadoPuzzle
