@@ -1,5 +1,8 @@
 #include "src/scenes/SkinScenes.h"
 
+
+#include "src/scenes/uikit/GameIcons.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/world/SpriteRenderer.h"
 #include "src/progression/skins/CollectionPanel.h"
@@ -31,14 +34,9 @@ engine::UIImage& Plate(const char* name, engine::Transform& parent, const char* 
     return plate;
 }
 
-// The coin: a gold disc with a darker ring, as on the wallet.
+// The coin, drawn as on the wallet and every price.
 void CoinIcon(engine::Transform& parent, engine::Vec2 position, float size) {
-    engine::UIImage& disc = ui::CreateImage("CoinIcon", parent, Hex("#FBBF24"), engine::ProceduralSprites::Circle(64));
-    disc.SetRaycastTarget(false);
-    ui::Rect(disc).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {size, size});
-    engine::UIImage& ring = ui::CreateImage("Ring", disc.transform(), Hex("#B45309"), engine::ProceduralSprites::Ring(64, 7));
-    ring.SetRaycastTarget(false);
-    ui::Rect(ring).Stretch();
+    GameIcons::Image("CoinIcon", parent, GameIcons::Meaning::Coin, position, size);
 }
 
 // A coin pill: the coin and a bold number; returns the number's text.
