@@ -1,5 +1,6 @@
 #include "server/Database.h"
 
+#include "server/OwnerOnlyFile.h"
 #include "server/Schema.h"
 
 #include <sqlite3.h>
@@ -106,7 +107,13 @@ PooledConnection::~PooledConnection() {
     if (_connection) _owner->Release(std::move(_connection));
 }
 
-Database::Database(std::string path) : _path(std::move(path)) { Migrate(); }
+Database::Database(std::string path) : _path(std::move(path)) {
+    // SQLite creates the journal and WAL files with the database file's mode, so owner-only
+    // here keeps all of them owner-only.
+    if (!_path.empty() && _path != ":memory:" && !_path.starts_with("file:"))
+        if (auto error = MakeOwnerOnlyFile(_path); !error.empty()) throw DatabaseError(error);
+    Migrate();
+}
 
 PooledConnection Database::Acquire() {
     {

@@ -1,14 +1,28 @@
 #pragma once
-// The server's log: start-up notices, warnings and one line per request (method, path
-// without query, status, envelope code, duration, user id). Request bodies, query strings and
-// headers are never logged, so tokens, signatures, secrets and gift codes cannot leak here.
+// The server's log: start-up notices and warnings (escaped, as they may quote a request or a
+// file) as text lines, and one JSON object per
+// request (time, method, path as received without its query, status, envelope code, duration,
+// user id). Request bodies, query strings and headers are never logged, so tokens, signatures,
+// secrets and gift codes cannot leak here; every field is escaped, so no request can write a
+// line break or a control character into the log.
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 namespace kelvado::server {
+
+struct RequestLogEntry {
+    std::string_view method;
+    std::string_view path;
+    int status = 0;
+    int code = 0;
+    double durationMs = 0;
+    std::string_view userId;  // empty: no signed-in user
+    std::int64_t time = 0;    // Unix seconds
+};
 
 class ServerLog {
 public:
@@ -18,8 +32,7 @@ public:
 
     void Info(std::string_view message);
     void Warning(std::string_view message);
-    void Request(std::string_view method, std::string_view path, int status, int code, double durationMs,
-                 std::string_view userId);
+    void Request(const RequestLogEntry& entry);
 
 private:
     void Write(const std::string& line);
@@ -27,5 +40,9 @@ private:
     Sink _sink;
     std::mutex _mutex;
 };
+
+// Printable ASCII as it is; every other byte (controls, DEL, bytes of UTF-8) as \xNN, and a
+// backslash doubled, so the text reads back unambiguously and stays on one line.
+std::string EscapeLogText(std::string_view text);
 
 }  // namespace kelvado::server
