@@ -134,7 +134,7 @@ HttpServerSettings GameServer::Impl::HttpSettings(const std::string& keyFile) co
     s.port = config.port;
     s.certFile = certFile;
     s.keyFile = keyFile;
-    s.handlerThreads = config.workerThreads;
+    s.threads = config.workerThreads;
     s.maxHeaderBytes = config.maxHeaderBytes;
     s.maxBodyBytes = config.maxBodyBytes;
     s.maxConnections = config.maxConnections;

@@ -1,7 +1,5 @@
 #include "server/HttpConnection.h"
 
-#include <boost/asio/post.hpp>
-
 #include <algorithm>
 #include <chrono>
 
@@ -123,14 +121,7 @@ void HttpConnection::OnBody(beast::error_code ec) {
     const bool keepAlive = message.keep_alive();
     const bool headOnly = message.method() == http::verb::head;
     _version = message.version();
-
-    // The handler may wait on the database; it does so on the pool, never on an I/O thread.
-    asio::post(_owner.HandlerPool(), [self = shared_from_this(), request = std::move(request), keepAlive, headOnly] {
-        HttpResponse response = self->_owner.Handlers().request(request);
-        asio::post(self->_stream.get_executor(), [self, response = std::move(response), keepAlive, headOnly]() mutable {
-            self->Answer(std::move(response), keepAlive, headOnly);
-        });
-    });
+    Answer(_owner.Handlers().request(request), keepAlive, headOnly);
 }
 
 void HttpConnection::Reject(int status) {

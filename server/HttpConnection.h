@@ -1,13 +1,12 @@
 #pragma once
 // One client connection of the HttpServer, driven by Asio completions on its own strand:
 // TLS handshake, then for each request an idle wait, the header, the body (each under its
-// time-out and size limit), the handler on the pool, and the answer. Internal to HttpServer.
+// time-out and size limit), the handler, and the answer. Internal to HttpServer.
 
 #include "server/HttpServer.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -24,7 +23,6 @@ class ConnectionOwner {
 public:
     virtual const HttpServerSettings& Settings() const = 0;
     virtual const HttpHandlers& Handlers() const = 0;
-    virtual boost::asio::thread_pool& HandlerPool() = 0;
     virtual bool Stopping() const = 0;
     // Called once from the connection's destructor.
     virtual void Forget(HttpConnection* connection) = 0;

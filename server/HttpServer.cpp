@@ -22,9 +22,7 @@ namespace {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-int HandlerThreads(const HttpServerSettings& s) {
-    return s.handlerThreads > 0 ? s.handlerThreads : std::max(4, 2 * AvailableCores());
-}
+int Threads(const HttpServerSettings& s) { return s.threads > 0 ? s.threads : std::max(2, AvailableCores()); }
 
 }  // namespace
 
@@ -39,7 +37,6 @@ struct HttpServer::Impl final : ConnectionOwner {
     HttpServerSettings settings;
     HttpHandlers handlers;
     asio::ssl::context tls{asio::ssl::context::tls_server};
-    asio::thread_pool pool;
 
     std::mutex mutex;  // guards connections
     std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> connections;
@@ -48,7 +45,7 @@ struct HttpServer::Impl final : ConnectionOwner {
 
     // Declared after everything a connection reaches, so that connections still queued in it
     // are destroyed first.
-    asio::io_context io;
+    asio::io_context io;  // run by every thread of Run()
     asio::strand<asio::io_context::executor_type> control{asio::make_strand(io)};  // acceptor, timers, work
     tcp::acceptor acceptor{control};
     asio::steady_timer retryTimer{control};
@@ -57,7 +54,7 @@ struct HttpServer::Impl final : ConnectionOwner {
     int port = 0;
 
     Impl(HttpServerSettings s, HttpHandlers h)
-        : settings(std::move(s)), handlers(std::move(h)), pool(std::size_t(HandlerThreads(settings))) {}
+        : settings(std::move(s)), handlers(std::move(h)) {}
     ~Impl() {
         std::lock_guard lock(mutex);
         destroying = true;
@@ -65,7 +62,6 @@ struct HttpServer::Impl final : ConnectionOwner {
 
     const HttpServerSettings& Settings() const override { return settings; }
     const HttpHandlers& Handlers() const override { return handlers; }
-    asio::thread_pool& HandlerPool() override { return pool; }
     bool Stopping() const override { return stopping; }
 
     void Forget(HttpConnection* connection) override {
@@ -140,10 +136,7 @@ void HttpServer::Impl::Finish() {
 HttpServer::HttpServer(HttpServerSettings settings, HttpHandlers handlers)
     : _impl(std::make_unique<Impl>(std::move(settings), std::move(handlers))) {}
 
-HttpServer::~HttpServer() {
-    Stop();
-    _impl->pool.join();
-}
+HttpServer::~HttpServer() { Stop(); }
 
 std::string HttpServer::Listen() {
     Impl& impl = *_impl;
@@ -174,13 +167,10 @@ void HttpServer::Run() {
     asio::post(impl.control, [&impl] {
         if (!impl.stopping) impl.Accept();
     });
-    const int ioThreads = impl.settings.ioThreads > 0 ? impl.settings.ioThreads : AvailableCores();
     std::vector<std::thread> threads;
-    for (int i = 1; i < ioThreads; ++i) threads.emplace_back([&impl] { impl.io.run(); });
+    for (int i = 1; i < Threads(impl.settings); ++i) threads.emplace_back([&impl] { impl.io.run(); });
     impl.io.run();
     for (auto& thread : threads) thread.join();
-    // Handlers still running finish before Run() returns; their answers go nowhere.
-    impl.pool.join();
 }
 
 void HttpServer::Stop() {

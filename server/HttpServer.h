@@ -1,8 +1,8 @@
 #pragma once
-// An event-driven HTTPS server (Boost.Beast on Asio): a few I/O threads serve every connection,
+// An event-driven HTTPS server (Boost.Beast on Asio): a few threads serve every connection,
 // so a slow or silent client holds a socket, never a thread. Requests are read within size
-// limits and time-outs, answered one at a time per connection (a client that does not read
-// its answers is not read from either), and handed to the handler on a pool of its own.
+// limits and time-outs and answered one at a time per connection (a client that does not read
+// its answers is not read from either); the handler runs on whichever thread read the request.
 
 #include "server/HttpRequest.h"
 
@@ -24,8 +24,9 @@ struct HttpServerSettings {
     int port = 0;  // 0: an ephemeral one
     std::string certFile;
     std::string keyFile;
-    int ioThreads = 0;       // 0: the cores this process may run on
-    int handlerThreads = 0;  // 0: twice the cores, at least 4
+    // 0: one per core this process may run on, at least 2 (more threads than cores only add
+    // preemption to the latency), so that a handler waiting on the disk leaves another serving.
+    int threads = 0;
     std::size_t maxHeaderBytes = 16 * 1024;
     std::size_t maxBodyBytes = 1024 * 1024;
     int maxConnections = 10000;
@@ -37,7 +38,7 @@ struct HttpServerSettings {
 };
 
 struct HttpHandlers {
-    // Answers one request; runs on the handler pool and may block there.
+    // Answers one request, on one of the server's threads: it may wait briefly (the database).
     std::function<HttpResponse(const HttpRequest&)> request;
     // The answer to a request refused while it was read (400, 413, 431): its method and paths
     // are filled when its header was read. Runs on an I/O thread: it must be quick.

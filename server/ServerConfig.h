@@ -31,7 +31,7 @@ struct ServerConfig {
     std::string dataDir = "kelvado-server-data";
     std::string certFile;  // empty: <dataDir>/tls/server.crt, generated when missing
     std::string keyFile;   // empty: <dataDir>/tls/server.key
-    int workerThreads = 0;  // request handler threads; 0: twice the cores available, at least 4
+    int workerThreads = 0;  // threads serving the connections; 0: one per core available, at least 2
     std::size_t maxBodyBytes = 1024 * 1024;
     std::size_t maxHeaderBytes = 16 * 1024;
     // Connections beyond this are closed as soon as they are accepted.
