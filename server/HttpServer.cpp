@@ -148,9 +148,11 @@ std::string HttpServer::Listen() {
     if (ec) return "cannot load the TLS certificate " + impl.settings.certFile + " and its key";
 
     const std::string where = impl.settings.host + ":" + std::to_string(impl.settings.port);
-    const auto address = asio::ip::make_address(impl.settings.host == "localhost" ? "127.0.0.1" : impl.settings.host, ec);
-    if (ec) return "cannot listen on " + where + ": not an IP address";
-    const tcp::endpoint endpoint(address, std::uint16_t(impl.settings.port));
+    tcp::resolver resolver(impl.io);
+    const auto endpoints = resolver.resolve(impl.settings.host, std::to_string(impl.settings.port),
+                                            tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    if (ec || endpoints.empty()) return "cannot listen on " + where + ": " + (ec ? ec.message() : "no address");
+    const tcp::endpoint endpoint = endpoints.begin()->endpoint();
     impl.acceptor.open(endpoint.protocol(), ec);
     if (!ec) impl.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) impl.acceptor.bind(endpoint, ec);

@@ -46,7 +46,21 @@ std::string EscapeLogText(std::string_view text) {
     return out;
 }
 
-ServerLog::ServerLog(Sink sink) : _sink(std::move(sink)) {}
+// Past this much unwritten output (stdout not read), a request waits for the writer.
+constexpr std::size_t kMaxPendingBytes = 4 * 1024 * 1024;
+
+ServerLog::ServerLog(Sink sink) : _sink(std::move(sink)) {
+    if (!_sink) _writer = std::thread([this] { WriteOut(); });
+}
+
+ServerLog::~ServerLog() {
+    {
+        std::lock_guard lock(_mutex);
+        _closing = true;
+    }
+    _changed.notify_all();
+    if (_writer.joinable()) _writer.join();
+}
 
 void ServerLog::Info(std::string_view message) { Write("kelvado-server: " + std::string(message)); }
 
@@ -74,14 +88,32 @@ void ServerLog::Request(const RequestLogEntry& entry) {
 }
 
 void ServerLog::Write(const std::string& line) {
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
     if (_sink) {
         _sink(line);
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    _changed.wait(lock, [this] { return _pending.size() < kMaxPendingBytes; });
+    const bool wake = _pending.empty();
+    _pending.append(line).push_back('\n');
+    lock.unlock();
+    if (wake) _changed.notify_all();
+}
+
+void ServerLog::WriteOut() {
+    std::string batch;
+    std::unique_lock lock(_mutex);
+    while (true) {
+        _changed.wait(lock, [this] { return _closing || !_pending.empty(); });
+        if (_pending.empty()) return;  // closing, and everything written
+        batch.swap(_pending);
+        lock.unlock();
+        _changed.notify_all();  // a writer held back by a full buffer may go on
+        std::fwrite(batch.data(), 1, batch.size(), stdout);
+        std::fflush(stdout);
+        batch.clear();
+        lock.lock();
+    }
 }
 
 }  // namespace kelvado::server

@@ -6,11 +6,13 @@
 // secrets and gift codes cannot leak here; every field is escaped, so no request can write a
 // line break or a control character into the log.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace kelvado::server {
 
@@ -27,8 +29,13 @@ struct RequestLogEntry {
 class ServerLog {
 public:
     using Sink = std::function<void(const std::string& line)>;
-    // Without a sink, lines go to stdout, flushed one by one.
+    // A sink gets each line at once, on the calling thread. Without one, lines go to stdout
+    // from a writer thread of the log's own, in order, so that no request waits on the output;
+    // the destructor writes what is left.
     explicit ServerLog(Sink sink = nullptr);
+    ~ServerLog();
+    ServerLog(const ServerLog&) = delete;
+    ServerLog& operator=(const ServerLog&) = delete;
 
     void Info(std::string_view message);
     void Warning(std::string_view message);
@@ -36,9 +43,14 @@ public:
 
 private:
     void Write(const std::string& line);
+    void WriteOut();
 
     Sink _sink;
     std::mutex _mutex;
+    std::condition_variable _changed;
+    std::string _pending;  // lines not yet written to stdout
+    bool _closing = false;
+    std::thread _writer;
 };
 
 // Printable ASCII as it is; every other byte (controls, DEL, bytes of UTF-8) as \xNN, and a

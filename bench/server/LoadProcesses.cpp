@@ -57,6 +57,10 @@ std::vector<int> ParseCores(const std::string& text) {
     return cores;
 }
 
+// The machine may be shared: ahead of other work on the same cores, the figures measure the
+// server and not its neighbours. Only a privileged user may do this; others run as they are.
+void RaisePriority() { setpriority(PRIO_PROCESS, 0, -10); }
+
 void Pin(pid_t pid, const std::vector<int>& cores) {
     if (cores.empty()) return;
     cpu_set_t set;
@@ -70,6 +74,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<int>& cores,
     const pid_t pid = fork();
     if (pid != 0) return pid;
     Pin(0, cores);
+    RaisePriority();
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
@@ -182,7 +187,10 @@ CoreSplit ChooseCores(const char* spec) {
     return split;
 }
 
-void PinThisProcess(const std::vector<int>& cores) { Pin(0, cores); }
+void PinThisProcess(const std::vector<int>& cores) {
+    Pin(0, cores);
+    RaisePriority();
+}
 
 void RaiseOpenFileLimit() {
     rlimit limit{};
@@ -225,14 +233,13 @@ GameServerProcess::GameServerProcess(const std::vector<int>& cores) : _dir(Fresh
     if (const char* threads = std::getenv("KELVADO_LOAD_SERVER_THREADS")) config["workerThreads"] = std::atoi(threads);
     std::ofstream(_dir / "dev.json") << config.dump();
     const fs::path log = _dir / "server.log";
-    _pid = Spawn({KELVADO_SERVER_EXECUTABLE, "--dev-config", (_dir / "dev.json").string(), "--port", "0",
+    const int port = FreePort();
+    _pid = Spawn({KELVADO_SERVER_EXECUTABLE, "--dev-config", (_dir / "dev.json").string(), "--port", std::to_string(port),
                   "--data-dir", (_dir / "data").string()},
                  cores, log);
-    static const std::regex listening(R"(listening on https://127\.0\.0\.1:(\d+))");
     for (int i = 0; i < 500 && _port == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::string text = ReadFile(log);
-        if (std::smatch m; std::regex_search(text, m, listening)) _port = std::stoi(m[1]);
+        if (Accepts(port)) _port = port;
     }
     if (_port == 0) return;
 

@@ -3,7 +3,8 @@
 // throughput of eight clients side by side with nginx serving a static file over HTTPS on the
 // same cores. The load generator runs on other cores (KELVADO_LOAD_CPUS="0-1:2-5" by default:
 // server cores, then generator cores). nginx comes from the Debian package (bench/server/load
-// installs it); without it the comparison is skipped.
+// installs it); without it the comparison is skipped. KELVADO_LOAD_SERVER_THREADS sets the
+// server's workerThreads (default: one per server core).
 
 #include "LoadClient.h"
 #include "LoadProcesses.h"

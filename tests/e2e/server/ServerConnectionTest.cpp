@@ -119,6 +119,32 @@ TEST(ServerConnectionTest, ConnectionsBeyondTheBoundAreClosedAtOnce) {
     EXPECT_EQ(status, 200);
 }
 
+TEST(ServerConnectionTest, AClientThatDoesNotReadItsAnswersIsDropped) {
+    ScratchDirectory dir;
+    ServerConfig config = MakeTestConfig(dir.Path());
+    config.writeTimeoutMs = 200;
+    InProcessServer server(config);
+    auto client = server.Client();
+    const std::string bearer = SignIn(*client, config, "unread-player");
+    ASSERT_EQ(client->Post("/api/v1/gamedata/save", {{"key", "big"}, {"value", std::string(500 * 1024, 'x')}}, bearer)
+                  .Code(),
+              0);
+
+    // 32 MB of answers asked for at once: far more than the socket buffers hold, so the
+    // server's writes stall until it gives the client up.
+    constexpr int kRequests = 64;
+    RawConnection greedy(server.Port());
+    std::string pipelined;
+    for (int i = 0; i < kRequests; ++i)
+        pipelined += SignedHead("GET", "/api/v1/gamedata/load?key=big", config.apps.front(), bearer);
+    ASSERT_TRUE(greedy.Send(pipelined));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    int answers = 0;
+    while (greedy.Read(kPromptMs).status == 200) ++answers;
+    EXPECT_LT(answers, kRequests);
+    EXPECT_EQ(server.Client()->Get("/api/v1/gamedata/load?key=big", bearer).Code(), 0);
+}
+
 TEST(ServerConnectionTest, HealthCheckNeedsNoSignature) {
     ScratchDirectory dir;
     InProcessServer server(MakeTestConfig(dir.Path()));
