@@ -234,7 +234,8 @@ GameServerProcess::GameServerProcess(const std::vector<int>& cores) : _dir(Fresh
     std::ofstream(_dir / "dev.json") << config.dump();
     const fs::path log = _dir / "server.log";
     const int port = FreePort();
-    _pid = Spawn({KELVADO_SERVER_EXECUTABLE, "--dev-config", (_dir / "dev.json").string(), "--port", std::to_string(port),
+    const char* other = std::getenv("KELVADO_LOAD_SERVER");  // another build, to compare with
+    _pid = Spawn({other ? other : KELVADO_SERVER_EXECUTABLE, "--dev-config", (_dir / "dev.json").string(), "--port", std::to_string(port),
                   "--data-dir", (_dir / "data").string()},
                  cores, log);
     for (int i = 0; i < 500 && _port == 0; ++i) {

@@ -4,7 +4,7 @@
 // same cores. The load generator runs on other cores (KELVADO_LOAD_CPUS="0-1:2-5" by default:
 // server cores, then generator cores). nginx comes from the Debian package (bench/server/load
 // installs it); without it the comparison is skipped. KELVADO_LOAD_SERVER_THREADS sets the
-// server's workerThreads (default: one per server core).
+// server's workerThreads (default: one per server core); KELVADO_LOAD_SERVER runs another build.
 
 #include "LoadClient.h"
 #include "LoadProcesses.h"
