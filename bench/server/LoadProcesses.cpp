@@ -168,10 +168,10 @@ double CpuSeconds(int pid) {
     return double(total) / double(sysconf(_SC_CLK_TCK));
 }
 
-CoreSplit ChooseCores(const char* spec) {
+CoreSplit ChooseCores(const char* setting) {
     CoreSplit split;
-    if (spec != nullptr) {
-        const std::string text(spec);
+    if (setting != nullptr) {
+        const std::string text(setting);
         const auto colon = text.find(':');
         if (colon != std::string::npos) {
             split.server = ParseCores(text.substr(0, colon));

@@ -16,7 +16,7 @@ struct CoreSplit {
 
 // "0-1:2-5" (server cores, generator cores); null or malformed: cores 0-1 and 2-5, or what of
 // that the machine has.
-CoreSplit ChooseCores(const char* spec);
+CoreSplit ChooseCores(const char* setting);
 void PinThisProcess(const std::vector<int>& cores);
 void RaiseOpenFileLimit();
 
