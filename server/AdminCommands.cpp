@@ -4,6 +4,7 @@
 #include "server/Database.h"
 #include "server/GiftCodeService.h"
 #include "server/LegalDocuments.h"
+#include "server/OwnerOnlyFile.h"
 #include "server/ProductCatalog.h"
 #include "server/RequestBody.h"
 
@@ -126,13 +127,9 @@ int DocumentsPublish(const CommandLine& cl, const DataDirectory& dir, std::ostre
     const std::string type = document["document_type"];
     const auto target = dir.LegalDirectory() / (type + ".json");
     const auto temp = dir.LegalDirectory() / ("." + type + ".json.tmp");
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << document.dump(2) << "\n";
-        if (!file) {
-            err << "kelvado-server: cannot write " << temp.string() << "\n";
-            return 1;
-        }
+    if (auto error = WriteOwnerOnlyFile(temp, document.dump(2) + "\n"); !error.empty()) {
+        err << "kelvado-server: " << error << "\n";
+        return 1;
     }
     std::error_code ec;
     std::filesystem::rename(temp, target, ec);

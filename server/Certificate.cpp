@@ -28,6 +28,18 @@ using CertPtr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 void CloseFile(FILE* f) { std::fclose(f); }
 using FilePtr = std::unique_ptr<FILE, Deleter<FILE, CloseFile>>;
 
+FILE* OpenOwnerOnlyForWriting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    if (::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
 bool IsIpAddress(const std::string& host) {
     unsigned char buffer[16];
     return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
@@ -103,16 +115,14 @@ std::string EnsureSelfSignedCertificate(const std::string& certPath, const std::
         return "cannot add certificate extensions";
     if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) return "cannot sign the certificate";
 
-    // The key is created owner-only before anything is written into it.
+    // Both files are owner-only before anything is written into them.
     const std::string keyTemp = keyPath + ".tmp";
-    const int fd = ::open(keyTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return "cannot write " + keyTemp;
-    FilePtr keyFile(fdopen(fd, "wb"));
+    FilePtr keyFile(OpenOwnerOnlyForWriting(keyTemp));
     if (!keyFile || PEM_write_PrivateKey(keyFile.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
         return "cannot write " + keyTemp;
     keyFile.reset();
     const std::string certTemp = certPath + ".tmp";
-    FilePtr certFile(std::fopen(certTemp.c_str(), "wb"));
+    FilePtr certFile(OpenOwnerOnlyForWriting(certTemp));
     if (!certFile || PEM_write_X509(certFile.get(), cert.get()) != 1) return "cannot write " + certTemp;
     certFile.reset();
     std::error_code ec;

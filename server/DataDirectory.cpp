@@ -1,8 +1,7 @@
 #include "server/DataDirectory.h"
 
 #include "server/EmbeddedDefaults.h"
-
-#include <fstream>
+#include "server/OwnerOnlyFile.h"
 
 namespace kelvado::server {
 namespace fs = std::filesystem;
@@ -30,9 +29,7 @@ std::string PrepareDataDirectory(const DataDirectory& directory) {
         const fs::path target = directory.root / fs::path(file.relativePath);
         const bool isLegal = file.relativePath.starts_with("legal/");
         if ((isLegal && !legalCreated) || fs::exists(target, ec)) continue;
-        std::ofstream out(target, std::ios::binary);
-        out.write(file.content.data(), std::streamsize(file.content.size()));
-        if (!out) return "cannot write " + target.string();
+        if (auto error = WriteOwnerOnlyFile(target, file.content); !error.empty()) return error;
     }
     return {};
 }

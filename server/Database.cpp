@@ -1,5 +1,6 @@
 #include "server/Database.h"
 
+#include "server/OwnerOnlyFile.h"
 #include "server/Schema.h"
 
 #include <sqlite3.h>
@@ -29,7 +30,31 @@ Connection::Connection(const std::string& path) {
     Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
 }
 
-Connection::~Connection() { sqlite3_close_v2(_db); }
+Connection::~Connection() {
+    for (auto& [sql, statements] : _statements)
+        for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+    sqlite3_close_v2(_db);
+}
+
+sqlite3_stmt* Connection::TakeStatement(std::string_view sql) {
+    if (auto it = _statements.find(std::string(sql)); it != _statements.end() && !it->second.empty()) {
+        sqlite3_stmt* statement = it->second.back();
+        it->second.pop_back();
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(_db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK)
+        Fail(_db, "prepare failed");
+    return statement;
+}
+
+void Connection::ReturnStatement(std::string_view sql, sqlite3_stmt* statement) {
+    // Reset ends the statement's read of the database, so a cached one holds no snapshot.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    _statements[std::string(sql)].push_back(statement);
+}
 
 void Connection::Exec(std::string_view sql) {
     char* error = nullptr;
@@ -43,12 +68,10 @@ void Connection::Exec(std::string_view sql) {
 
 int Connection::Changes() const { return sqlite3_changes(_db); }
 
-Statement::Statement(Connection& connection, std::string_view sql) : _connection(connection) {
-    if (sqlite3_prepare_v2(connection.Handle(), sql.data(), int(sql.size()), &_stmt, nullptr) != SQLITE_OK)
-        Fail(connection.Handle(), "prepare failed");
-}
+Statement::Statement(Connection& connection, std::string_view sql)
+    : _connection(connection), _sql(sql), _stmt(connection.TakeStatement(sql)) {}
 
-Statement::~Statement() { sqlite3_finalize(_stmt); }
+Statement::~Statement() { _connection.ReturnStatement(_sql, _stmt); }
 
 Statement& Statement::Bind(int index, std::string_view text) {
     if (sqlite3_bind_text(_stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
@@ -106,7 +129,13 @@ PooledConnection::~PooledConnection() {
     if (_connection) _owner->Release(std::move(_connection));
 }
 
-Database::Database(std::string path) : _path(std::move(path)) { Migrate(); }
+Database::Database(std::string path) : _path(std::move(path)) {
+    // SQLite creates the journal and WAL files with the database file's mode, so owner-only
+    // here keeps all of them owner-only.
+    if (!_path.empty() && _path != ":memory:" && !_path.starts_with("file:"))
+        if (auto error = MakeOwnerOnlyFile(_path); !error.empty()) throw DatabaseError(error);
+    Migrate();
+}
 
 PooledConnection Database::Acquire() {
     {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,8 +33,14 @@ public:
     int Changes() const;
     sqlite3* Handle() const { return _db; }
 
+    // Prepared statements are kept per connection and reused: preparing one costs more than
+    // most of the queries run with it.
+    sqlite3_stmt* TakeStatement(std::string_view sql);
+    void ReturnStatement(std::string_view sql, sqlite3_stmt* statement);
+
 private:
     sqlite3* _db = nullptr;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> _statements;
 };
 
 class Statement {
@@ -55,6 +62,7 @@ public:
 
 private:
     Connection& _connection;
+    std::string_view _sql;  // the caller's text, which outlives the statement
     sqlite3_stmt* _stmt = nullptr;
 };
 

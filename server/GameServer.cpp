@@ -7,17 +7,16 @@
 #include "server/DataDirectory.h"
 #include "server/Database.h"
 #include "server/GiftCodeService.h"
+#include "server/HttpServer.h"
 #include "server/LegalDocuments.h"
 #include "server/ProductCatalog.h"
 #include "server/RechargeService.h"
+#include "server/RequestBody.h"
 #include "server/RequestSignature.h"
 #include "server/SessionToken.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <optional>
 #include <vector>
 
@@ -28,7 +27,7 @@ using nlohmann::json;
 
 // One call as the handlers see it.
 struct Call {
-    const httplib::Request& request;
+    const HttpRequest& request;
     json body;           // the parsed object for POST; null for GET
     std::string userId;  // set once the bearer token was checked
     std::int64_t now = 0;
@@ -48,8 +47,8 @@ std::int64_t SystemNow() {
         .count();
 }
 
-std::string BearerToken(const httplib::Request& request) {
-    const std::string header = request.get_header_value("Authorization");
+std::string BearerToken(const HttpRequest& request) {
+    const std::string header = request.Header("Authorization");
     constexpr std::string_view scheme = "bearer ";
     if (header.size() <= scheme.size()) return {};
     for (std::size_t i = 0; i < scheme.size(); ++i)
@@ -63,6 +62,7 @@ const char* StatusText(int status) {
         case 404: return "not_found";
         case 405: return "method_not_allowed";
         case 413: return "payload_too_large";
+        case 431: return "request_header_fields_too_large";
         default: return status >= 500 ? "internal_error" : "request_rejected";
     }
 }
@@ -81,14 +81,11 @@ struct GameServer::Impl {
     std::unique_ptr<CloudSaveService> cloudSave;
     std::unique_ptr<RechargeService> recharge;
     std::unique_ptr<GiftCodeService> giftCodes;
-    std::unique_ptr<httplib::SSLServer> http;
+    std::unique_ptr<HttpServer> http;
     std::vector<Route> routes;
     std::string certFile;
     int port = 0;
-    // Stop() may race with Run() starting on another thread; these make it stop either way.
-    std::atomic<bool> runEntered{false};
-    std::atomic<bool> runFinished{false};
-    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> stopRequested{false};  // a Stop() before Run() ends that Run() at once
 
     explicit Impl(ServerOptions o) : options(std::move(o)), log(options.logSink) {
         if (!options.clock) options.clock = SystemNow;
@@ -96,8 +93,10 @@ struct GameServer::Impl {
 
     std::string Prepare();
     void BuildRoutes();
-    ApiResponse Dispatch(const httplib::Request& request, std::string& userId);
-    void Handle(const httplib::Request& request, httplib::Response& response);
+    HttpServerSettings HttpSettings(const std::string& keyFile) const;
+    ApiResponse Dispatch(const HttpRequest& request, std::string& userId);
+    HttpResponse Handle(const HttpRequest& request);
+    HttpResponse Reject(int status, const HttpRequest& request);
 };
 
 std::string GameServer::Impl::Prepare() {
@@ -123,9 +122,28 @@ std::string GameServer::Impl::Prepare() {
     if (config.certFile.empty() || config.keyFile.empty()) {
         if (auto error = EnsureSelfSignedCertificate(certFile, keyFile, {config.host}); !error.empty()) return error;
     }
-    http = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
-    if (!http->is_valid()) return "cannot load the TLS certificate " + certFile + " and its key";
-    return {};
+    http = std::make_unique<HttpServer>(HttpSettings(keyFile),
+                                        HttpHandlers{[this](const HttpRequest& r) { return Handle(r); },
+                                                     [this](int status, const HttpRequest& r) { return Reject(status, r); }});
+    return http->Listen();
+}
+
+HttpServerSettings GameServer::Impl::HttpSettings(const std::string& keyFile) const {
+    HttpServerSettings s;
+    s.host = config.host;
+    s.port = config.port;
+    s.certFile = certFile;
+    s.keyFile = keyFile;
+    s.threads = config.workerThreads;
+    s.maxHeaderBytes = config.maxHeaderBytes;
+    s.maxBodyBytes = config.maxBodyBytes;
+    s.maxConnections = config.maxConnections;
+    s.headerTimeoutMs = config.headerTimeoutMs;
+    s.bodyTimeoutMs = config.bodyTimeoutMs;
+    s.idleTimeoutMs = config.idleTimeoutMs;
+    s.writeTimeoutMs = config.writeTimeoutMs;
+    s.shutdownGraceMs = config.shutdownGraceMs;
+    return s;
 }
 
 void GameServer::Impl::BuildRoutes() {
@@ -135,21 +153,25 @@ void GameServer::Impl::BuildRoutes() {
          [this](Call&) { return Success(legal->Current()->ToJson(config.requireTermsConsent)); }},
         {"POST", "/api/v1/gamedata/save", true, [this](Call& c) { return cloudSave->Save(c.userId, c.body, c.now); }},
         {"GET", "/api/v1/gamedata/load", true,
-         [this](Call& c) { return cloudSave->Load(c.userId, c.request.get_param_value("key")); }},
+         [this](Call& c) { return cloudSave->Load(c.userId, c.request.Param("key")); }},
         {"POST", "/api/v1/recharge/create", true, [this](Call& c) { return recharge->Create(c.userId, c.body, c.now); }},
         {"POST", "/api/v1/recharge/submit", true, [this](Call& c) { return recharge->Submit(c.userId, c.body, c.now); }},
         {"POST", "/api/v1/recharge/recover", true,
          [this](Call& c) { return recharge->Recover(c.userId, c.body, c.now); }},
         {"GET", "/api/v1/recharge/query", true,
-         [this](Call& c) { return recharge->Query(c.userId, c.request.get_param_value("order_no")); }},
+         [this](Call& c) { return recharge->Query(c.userId, c.request.Param("order_no")); }},
         {"POST", "/api/v1/redeem", true, [this](Call& c) { return giftCodes->Redeem(c.userId, c.body, c.now); }},
     };
 }
 
-ApiResponse GameServer::Impl::Dispatch(const httplib::Request& request, std::string& userId) {
+ApiResponse GameServer::Impl::Dispatch(const HttpRequest& request, std::string& userId) {
     const Route* route = nullptr;
     bool pathKnown = false;
     const std::string method = request.method == "HEAD" ? "GET" : request.method;
+    // For load balancers and probes: unsigned, and answered whenever the server serves.
+    if (request.path == "/healthz")
+        return method == "GET" ? Success({{"status", "ok"}})
+                               : HttpError(405, ErrorCode::MethodNotAllowed, "method_not_allowed");
     for (const auto& candidate : routes) {
         if (candidate.path != request.path) continue;
         pathKnown = true;
@@ -161,8 +183,8 @@ ApiResponse GameServer::Impl::Dispatch(const httplib::Request& request, std::str
 
     Call call{request, json(), std::string(), options.clock()};
     const auto signature =
-        CheckRequestSignature(request.get_header_value("X-App-Id"), request.get_header_value("X-Timestamp"),
-                              request.get_header_value("X-Sign"), config.apps, call.now, config.timestampSkewSeconds);
+        CheckRequestSignature(request.Header("X-App-Id"), request.Header("X-Timestamp"), request.Header("X-Sign"),
+                              config.apps, call.now, config.timestampSkewSeconds);
     if (signature != SignatureCheck::Valid)
         return HttpError(403, ErrorCode::BadSignature, std::string("invalid_signature: ") + ToString(signature));
 
@@ -176,27 +198,33 @@ ApiResponse GameServer::Impl::Dispatch(const httplib::Request& request, std::str
         call.userId = userId = session.userId;
     }
     if (route->method == "POST") {
-        call.body = json::parse(request.body, nullptr, false);
-        if (call.body.is_discarded() || !call.body.is_object())
-            return HttpError(400, ErrorCode::BadRequest, "invalid_request: the body must be a JSON object");
+        auto body = ParseJsonObject(request.body);
+        if (!body) return HttpError(400, ErrorCode::BadRequest, "invalid_request: the body must be a JSON object");
+        call.body = std::move(*body);
     }
     return route->handler(call);
 }
 
-void GameServer::Impl::Handle(const httplib::Request& request, httplib::Response& response) {
+HttpResponse GameServer::Impl::Handle(const HttpRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     std::string userId;
     ApiResponse answer;
     try {
         answer = Dispatch(request, userId);
     } catch (const std::exception& e) {
-        log.Warning(std::string("internal error on ") + request.path + ": " + e.what());
+        log.Warning("internal error on " + request.rawPath + ": " + e.what());
         answer = HttpError(500, ErrorCode::Internal, "internal_error");
     }
-    response.status = answer.httpStatus;
-    response.set_content(answer.Envelope().dump(), "application/json");
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
-    log.Request(request.method, request.path, answer.httpStatus, answer.code, elapsed.count(), userId);
+    log.Request({request.method, request.rawPath, answer.httpStatus, answer.code, elapsed.count(), userId,
+                 options.clock()});
+    return {answer.httpStatus, answer.Envelope().dump()};
+}
+
+HttpResponse GameServer::Impl::Reject(int status, const HttpRequest& request) {
+    const ApiResponse answer = HttpError(status, status, StatusText(status));
+    log.Request({request.method, request.rawPath, status, status, 0.0, "", options.clock()});
+    return {status, answer.Envelope().dump()};
 }
 
 GameServer::GameServer(ServerOptions options) : _impl(std::make_unique<Impl>(std::move(options))) {}
@@ -205,59 +233,20 @@ GameServer::~GameServer() { Stop(); }
 
 std::string GameServer::Start() {
     Impl& impl = *_impl;
-    if (auto error = impl.Prepare(); !error.empty()) return error;
     impl.BuildRoutes();
-    auto& http = *impl.http;
-    auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.Handle(req, res); };
-    http.Get(".*", handler).Post(".*", handler).Put(".*", handler).Delete(".*", handler);
-    http.Patch(".*", handler).Options(".*", handler);
-    // Rejections the library makes itself (oversized or unreadable requests) get an envelope too.
-    http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [&impl](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        ApiResponse answer = HttpError(res.status, res.status, StatusText(res.status));
-        res.set_content(answer.Envelope().dump(), "application/json");
-        impl.log.Request(req.method, req.path, res.status, res.status, 0.0, "");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http.set_exception_handler([&impl](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        impl.log.Warning("request failed with an exception");
-        res.status = 500;
-        res.set_content(HttpError(500, ErrorCode::Internal, "internal_error").Envelope().dump(), "application/json");
-    });
-    http.set_payload_max_length(impl.config.maxBodyBytes);
-    http.set_keep_alive_max_count(10000);
-    // Small JSON answers: without this, Nagle's algorithm and delayed ACKs add ~40 ms each.
-    http.set_tcp_nodelay(true);
-    if (impl.config.workerThreads > 0) {
-        const std::size_t threads = std::size_t(impl.config.workerThreads);
-        http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    }
-    if (impl.config.port == 0) {
-        impl.port = http.bind_to_any_port(impl.config.host);
-        if (impl.port <= 0) return "cannot listen on " + impl.config.host;
-    } else {
-        if (!http.bind_to_port(impl.config.host, impl.config.port))
-            return "cannot listen on " + impl.config.host + ":" + std::to_string(impl.config.port);
-        impl.port = impl.config.port;
-    }
+    if (auto error = impl.Prepare(); !error.empty()) return error;
+    impl.port = impl.http->Port();
     return {};
 }
 
 void GameServer::Run() {
-    Impl& impl = *_impl;
-    impl.runEntered = true;
-    if (impl.http && !impl.stopRequested) impl.http->listen_after_bind();
-    impl.runFinished = true;
+    if (_impl->http && !_impl->stopRequested) _impl->http->Run();
 }
 
 void GameServer::Stop() {
-    if (!_impl || !_impl->http) return;
-    Impl& impl = *_impl;
-    impl.stopRequested = true;
-    if (!impl.runEntered) return;
-    while (!impl.http->is_running() && !impl.runFinished) std::this_thread::yield();
-    impl.http->stop();
+    if (!_impl) return;
+    _impl->stopRequested = true;
+    if (_impl->http) _impl->http->Stop();
 }
 
 int GameServer::Port() const { return _impl->port; }

@@ -4,6 +4,13 @@
 
 namespace kelvado::server {
 
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    auto value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded() || !value.is_object()) return std::nullopt;
+    return value;
+}
+
 std::optional<ApiResponse> ReadStringMember(const nlohmann::json& body, const char* name, std::string& out,
                                             Presence presence) {
     auto it = body.find(name);

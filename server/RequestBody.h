@@ -6,8 +6,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvado::server {
+
+// The body of a POST: one JSON object and nothing after it but white space. A NUL byte is
+// refused wherever it stands, since the JSON parser would take it for the end of the text.
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text);
 
 enum class Presence { Required, Optional };
 

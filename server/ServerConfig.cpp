@@ -68,6 +68,15 @@ std::string Validate(const ServerConfig& c) {
     if (c.port < 0 || c.port > 65535) return "configuration key \"port\" is out of range";
     if (c.workerThreads < 0) return "configuration key \"workerThreads\" must not be negative";
     if (c.maxBodyBytes < 1024) return "configuration key \"maxBodyBytes\" is too small";
+    if (c.maxHeaderBytes < 1024) return "configuration key \"maxHeaderBytes\" is too small";
+    if (c.maxConnections < 1) return "configuration key \"maxConnections\" must be positive";
+    const std::pair<const char*, int> timeouts[] = {{"headerTimeoutMs", c.headerTimeoutMs},
+                                                     {"bodyTimeoutMs", c.bodyTimeoutMs},
+                                                     {"idleTimeoutMs", c.idleTimeoutMs},
+                                                     {"writeTimeoutMs", c.writeTimeoutMs},
+                                                     {"shutdownGraceMs", c.shutdownGraceMs}};
+    for (const auto& [name, value] : timeouts)
+        if (value < 1) return std::string("configuration key \"") + name + "\" must be positive";
     return {};
 }
 
@@ -85,6 +94,7 @@ ConfigResult ParseServerConfig(const std::string& jsonText, bool developmentMode
     std::string& e = result.error;
     std::uint64_t maxBody = c.maxBodyBytes;
     std::uint64_t maxCloud = c.maxCloudValueBytes;
+    std::uint64_t maxHeader = c.maxHeaderBytes;
     if (!ReadApps(doc, c, e) || !ReadMember(doc, "webClientId", c.webClientId, e) ||
         !ReadMember(doc, "identityKey", c.identityKey, e) ||
         !ReadMember(doc, "sandboxStoreKey", c.sandboxStoreKey, e) ||
@@ -95,9 +105,16 @@ ConfigResult ParseServerConfig(const std::string& jsonText, bool developmentMode
         !ReadMember(doc, "host", c.host, e) || !ReadMember(doc, "port", c.port, e) ||
         !ReadMember(doc, "dataDir", c.dataDir, e) || !ReadMember(doc, "certFile", c.certFile, e) ||
         !ReadMember(doc, "keyFile", c.keyFile, e) || !ReadMember(doc, "workerThreads", c.workerThreads, e) ||
-        !ReadMember(doc, "maxBodyBytes", maxBody, e) || !ReadMember(doc, "maxCloudValueBytes", maxCloud, e))
+        !ReadMember(doc, "maxBodyBytes", maxBody, e) || !ReadMember(doc, "maxCloudValueBytes", maxCloud, e) ||
+        !ReadMember(doc, "maxHeaderBytes", maxHeader, e) || !ReadMember(doc, "maxConnections", c.maxConnections, e) ||
+        !ReadMember(doc, "headerTimeoutMs", c.headerTimeoutMs, e) ||
+        !ReadMember(doc, "bodyTimeoutMs", c.bodyTimeoutMs, e) ||
+        !ReadMember(doc, "idleTimeoutMs", c.idleTimeoutMs, e) ||
+        !ReadMember(doc, "writeTimeoutMs", c.writeTimeoutMs, e) ||
+        !ReadMember(doc, "shutdownGraceMs", c.shutdownGraceMs, e))
         return result;
     c.maxBodyBytes = maxBody;
+    c.maxHeaderBytes = maxHeader;
     c.maxCloudValueBytes = maxCloud;
     e = Validate(c);
     if (e.empty()) result.config = std::move(c);

@@ -31,8 +31,19 @@ struct ServerConfig {
     std::string dataDir = "kelvado-server-data";
     std::string certFile;  // empty: <dataDir>/tls/server.crt, generated when missing
     std::string keyFile;   // empty: <dataDir>/tls/server.key
-    int workerThreads = 0;  // 0: the HTTP library's default
+    int workerThreads = 0;  // threads serving the connections; 0: one per core available, at least 2
     std::size_t maxBodyBytes = 1024 * 1024;
+    std::size_t maxHeaderBytes = 16 * 1024;
+    // Connections beyond this are closed as soon as they are accepted.
+    int maxConnections = 10000;
+    // A connection is closed when a phase takes longer: the TLS handshake and the request
+    // header, the body, the wait for the next request, and the client taking the response.
+    int headerTimeoutMs = 10000;
+    int bodyTimeoutMs = 30000;
+    int idleTimeoutMs = 60000;
+    int writeTimeoutMs = 30000;
+    // How long a stop waits for the requests in flight before it closes what is left.
+    int shutdownGraceMs = 10000;
     std::size_t maxCloudValueBytes = 512 * 1024;
 };
 

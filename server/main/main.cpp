@@ -7,6 +7,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace kelvado::server;
@@ -29,6 +30,12 @@ int Serve(const CommandLine& commandLine) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Every connection is a descriptor: the soft limit (often 1,024) is raised to the hard one,
+    // and the configured bound on connections is what limits them.
+    if (rlimit limit{}; getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 
     GameServer server({*resolved.config, nullptr, nullptr});
     if (auto error = server.Start(); !error.empty()) {

@@ -64,12 +64,12 @@ TEST(ServerProcessTest, ServesAWholeSessionAndLogsNoCredentials) {
     EXPECT_EQ(client->Post("/api/v1/redeem", {{"code", code}}, bearer).Code(), 0);
     EXPECT_EQ(client->Post("/api/v1/redeem", {{"code", code}}, bearer).Code(), ErrorCode::GiftCodeAlreadyRedeemed);
 
-    client.reset();  // an idle keep-alive connection would hold up the shutdown
+    // The client's idle keep-alive connection is closed by the stop, not waited for.
     EXPECT_EQ(child.Stop(SIGTERM), 0);
     const auto lines = child.Lines();
     int requestLines = 0;
     for (const auto& line : lines) {
-        if (line.find("kelvado-server: request method=") == 0) ++requestLines;
+        if (line.starts_with("{") && nlohmann::json::parse(line, nullptr, false).contains("method")) ++requestLines;
         for (const auto& secret : credentials)
             EXPECT_EQ(line.find(secret), std::string::npos) << "log line leaks a credential: " << line;
     }

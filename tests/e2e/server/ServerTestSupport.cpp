@@ -6,13 +6,19 @@
 #include "server/devtokens/SandboxPurchaseToken.h"
 
 #include <httplib.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <regex>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,7 +121,13 @@ InProcessServer::InProcessServer(ServerConfig config) : _config(std::move(config
 }
 
 InProcessServer::~InProcessServer() {
-    _server->Stop();
+    Stop();
+    Join();
+}
+
+void InProcessServer::Stop() { _server->Stop(); }
+
+void InProcessServer::Join() {
     if (_thread.joinable()) _thread.join();
 }
 
@@ -126,6 +138,115 @@ std::unique_ptr<ApiClient> InProcessServer::Client() const {
 std::vector<std::string> InProcessServer::LogLines() const {
     std::lock_guard lock(_mutex);
     return _lines;
+}
+
+namespace {
+
+void SetReceiveTimeout(int fd, int timeoutMs) {
+    timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
+}  // namespace
+
+RawConnection::RawConnection(int port, Layer layer, int handshakeTimeoutMs) {
+    // A server that closes early must fail our writes, not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    _fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (_fd < 0 || connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+    int one = 1;
+    setsockopt(_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (layer == Layer::BareTcp) {
+        _open = true;
+        return;
+    }
+    // These tests probe the server's reading, not its identity: the certificate is not checked.
+    _context = SSL_CTX_new(TLS_client_method());
+    _ssl = SSL_new(_context);
+    SSL_set_fd(_ssl, _fd);
+    SetReceiveTimeout(_fd, handshakeTimeoutMs);
+    _open = SSL_connect(_ssl) == 1;
+}
+
+RawConnection::~RawConnection() {
+    if (_ssl) SSL_free(_ssl);
+    if (_context) SSL_CTX_free(_context);
+    if (_fd >= 0) close(_fd);
+}
+
+bool RawConnection::Send(std::string_view bytes) {
+    if (!_open) return false;
+    while (!bytes.empty()) {
+        const int n = _ssl ? SSL_write(_ssl, bytes.data(), int(bytes.size()))
+                           : int(::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL));
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+int RawConnection::ReadMore(int timeoutMs) {
+    if (!_open) return -1;
+    char buffer[16384];
+    SetReceiveTimeout(_fd, std::max(timeoutMs, 1));
+    errno = 0;
+    const int n = _ssl ? SSL_read(_ssl, buffer, sizeof buffer) : int(::recv(_fd, buffer, sizeof buffer, 0));
+    if (n > 0) {
+        _pending.append(buffer, std::size_t(n));
+        return n;
+    }
+    ERR_clear_error();
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    return -1;
+}
+
+RawConnection::Response RawConnection::Read(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto remaining = [&] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    };
+    Response response;
+    std::size_t headEnd;
+    while ((headEnd = _pending.find("\r\n\r\n")) == std::string::npos)
+        if (remaining() <= 0 || ReadMore(remaining()) <= 0) return response;
+    std::string head = _pending.substr(0, headEnd + 4);
+    std::size_t length = 0;
+    static const std::regex contentLength(R"(\r\ncontent-length:\s*(\d+))", std::regex::icase);
+    if (std::smatch m; std::regex_search(head, m, contentLength)) length = std::stoul(m[1]);
+    while (_pending.size() < headEnd + 4 + length)
+        if (remaining() <= 0 || ReadMore(remaining()) <= 0) return response;
+    response.body = _pending.substr(headEnd + 4, length);
+    _pending.erase(0, headEnd + 4 + length);
+    response.head = std::move(head);
+    response.status = std::atoi(response.head.c_str() + std::min<std::size_t>(9, response.head.size()));
+    return response;
+}
+
+bool RawConnection::ClosedWithin(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const int n = ReadMore(left);
+        if (n < 0) return true;
+        _pending.clear();
+    }
+    return false;
+}
+
+std::string SignedHead(const std::string& method, const std::string& target, const AppCredential& app,
+                       const std::string& bearer, const std::string& extraHeaders) {
+    const std::string ts = std::to_string(NowSeconds());
+    std::string head = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    head += "X-App-Id: " + app.appId + "\r\nX-Timestamp: " + ts + "\r\n";
+    head += "X-Sign: " + BuildRequestSign(app.appId, ts, app.appSecret) + "\r\n";
+    if (!bearer.empty()) head += "Authorization: Bearer " + bearer + "\r\n";
+    return head + extraHeaders + "\r\n";
 }
 
 std::string ServerExecutable() { return std::string(KELVADO_BINARY_DIR) + "/server/kelvado-server"; }

@@ -20,6 +20,8 @@
 namespace httplib {
 class SSLClient;
 }
+struct ssl_ctx_st;
+struct ssl_st;
 
 namespace kelvado::server::testing {
 
@@ -72,6 +74,9 @@ public:
     std::string CertificateFile() const { return _server->CertificateFile(); }
     std::unique_ptr<ApiClient> Client() const;
     std::vector<std::string> LogLines() const;
+    // Asks the server to stop; Join() waits until it has.
+    void Stop();
+    void Join();
 
 private:
     ServerConfig _config;
@@ -80,6 +85,45 @@ private:
     std::unique_ptr<GameServer> _server;
     std::thread _thread;
 };
+
+// One connection that sends bytes exactly as given, over TLS or bare TCP, for the cases a
+// well-behaved client never makes: slow or silent clients, malformed or oversized requests.
+class RawConnection {
+public:
+    enum class Layer { Tls, BareTcp };
+    explicit RawConnection(int port, Layer layer = Layer::Tls, int handshakeTimeoutMs = 3000);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    // False when the TCP connect or the TLS handshake failed.
+    bool Open() const { return _open; }
+    // False once the server has closed the connection.
+    bool Send(std::string_view bytes);
+    // One response: its status (0 on time-out, close or error), headers and body.
+    struct Response {
+        int status = 0;
+        std::string head;
+        std::string body;
+    };
+    Response Read(int timeoutMs);
+    // True when the server closes the connection within the time; bytes it sends meanwhile are skipped.
+    bool ClosedWithin(int timeoutMs);
+
+private:
+    // Bytes read so far and not yet taken by Read(); -1 closed, 0 time-out, else the count read.
+    int ReadMore(int timeoutMs);
+
+    int _fd = -1;
+    ssl_ctx_st* _context = nullptr;
+    ssl_st* _ssl = nullptr;
+    bool _open = false;
+    std::string _pending;
+};
+
+// The request line and headers of a signed call, ended by the blank line.
+std::string SignedHead(const std::string& method, const std::string& target, const AppCredential& app,
+                       const std::string& bearer = {}, const std::string& extraHeaders = {});
 
 // The real kelvado-server executable as a child process, its output collected line by line.
 class ChildServer {

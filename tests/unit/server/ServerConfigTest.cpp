@@ -45,6 +45,26 @@ TEST(ServerConfigTest, ProductionConfigurationReadsItsOwnKeys) {
     EXPECT_FALSE(ParseServerConfig("not json", false).config);
 }
 
+TEST(ServerConfigTest, ConnectionLimitsAreReadAndMustBePositive) {
+    auto doc = nlohmann::json::parse(kDevelopment);
+    doc.update({{"maxConnections", 50}, {"headerTimeoutMs", 100}, {"bodyTimeoutMs", 200}, {"idleTimeoutMs", 300},
+                {"writeTimeoutMs", 400}, {"shutdownGraceMs", 500}, {"maxHeaderBytes", 4096}});
+    auto result = ParseServerConfig(doc.dump(), true);
+    ASSERT_TRUE(result.config) << result.error;
+    const ServerConfig& c = *result.config;
+    EXPECT_EQ(c.maxConnections, 50);
+    EXPECT_EQ(c.headerTimeoutMs + c.bodyTimeoutMs + c.idleTimeoutMs + c.writeTimeoutMs + c.shutdownGraceMs, 1500);
+    EXPECT_EQ(c.maxHeaderBytes, 4096u);
+    for (const char* key : {"maxConnections", "headerTimeoutMs", "bodyTimeoutMs", "idleTimeoutMs", "writeTimeoutMs",
+                            "shutdownGraceMs"}) {
+        auto bad = nlohmann::json::parse(kDevelopment);
+        bad[key] = 0;
+        auto refused = ParseServerConfig(bad.dump(), true);
+        EXPECT_FALSE(refused.config) << key;
+        EXPECT_NE(refused.error.find(key), std::string::npos) << refused.error;
+    }
+}
+
 TEST(ServerConfigTest, FlagsOverrideTheDevelopmentFile) {
     const auto path = std::filesystem::temp_directory_path() / "kelvado-config-test.json";
     std::ofstream(path) << kDevelopment;
