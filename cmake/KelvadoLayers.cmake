@@ -20,8 +20,10 @@ set(KELVADO_LAYERS
   kelvado_shell_settings kelvado_shell_pages kelvado_shell_startup
   # the scenes: the composition root and what it builds
   kelvado_ui_kit kelvado_board_scene kelvado_scenes_boosters kelvado_scenes
+  # the development tokens and the desktop stand-ins for the platform's services
+  kelvado_devtokens kelvado_desktop_signin
   # the programs' own libraries
-  kelvado_app_core kelvado_levels_core kelvado_devtokens server_core)
+  kelvado_app_core kelvado_levels_core server_core)
 
 function(kelvado_check_layers)
   get_property(libraries GLOBAL PROPERTY KELVADO_LIBRARIES)

@@ -1,0 +1,29 @@
+#include "app/DesktopStandIns.h"
+
+#include <cstdlib>
+
+#include "engine/core/App.h"
+#include "engine/platform/Resources.h"
+#include "src/online/GoogleSdkLocalConfig.h"
+
+#if KELVADO_DEVELOPMENT_HOST
+#include "desktop/signin/DesktopSignInPlugin.h"
+#endif
+
+namespace kelvado_app {
+
+void InstallDesktopStandIns([[maybe_unused]] engine::App& app) {
+#if KELVADO_DEVELOPMENT_HOST
+    const engine::Resources* resources = app.GetService<engine::Resources>();
+    if (!resources) return;
+    const Kelvado::OnlineSdk::GoogleSdkLocalConfig config = Kelvado::OnlineSdk::GoogleSdkLocalConfig::Load(*resources);
+    kelvado::desktop::DesktopSignInSettings settings = kelvado::desktop::DesktopSignInSettings::Load(*resources);
+    if (const char* fault = std::getenv("KELVADO_DEV_SIGNIN_FAULT")) settings.fault = kelvado::desktop::ParseSignInFault(fault);
+    const std::string className = config.googleCredentialBridgeClassName.empty()
+                                      ? std::string(Kelvado::OnlineSdk::kDefaultCredentialBridgeClassName)
+                                      : config.googleCredentialBridgeClassName;
+    kelvado::desktop::InstallDesktopSignIn(app, className, std::move(settings));
+#endif
+}
+
+}  // namespace kelvado_app

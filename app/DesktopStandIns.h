@@ -1,0 +1,16 @@
+#pragma once
+// The development stand-ins for the platform's services on a desktop development host: the
+// sign-in plugin behind the Java bridge. Nothing in a build without them.
+
+namespace engine {
+class App;
+}
+
+namespace kelvado_app {
+
+// After the platform services: registers the desktop sign-in plugin under the configured
+// plugin class name. KELVADO_DEV_SIGNIN_FAULT ("cancel", "no_credential", "error") makes every
+// sign-in fail that way.
+void InstallDesktopStandIns(engine::App& app);
+
+}  // namespace kelvado_app
