@@ -14,6 +14,7 @@
 #include "src/scenes/board/BoardScene.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
+#include "src/scenes/LoginGatewayViewTemplate.h"
 #include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/CameraScaler.h"
 #include "src/shell/core/ScreenResizeManager.h"
@@ -47,6 +48,7 @@ engine::Camera& CreateCamera(const char* background) {
 
 void RegisterGameScenes(engine::App& app) {
     RegisterLoadingViewTemplate(app.templates());
+    RegisterLoginGatewayViewTemplate(app.templates());
     app.RegisterScene(InitSceneName, BuildInitScene);
     app.RegisterScene(GameSceneName, BuildGameScene);
 }
