@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/platform/Resources.h"
+#include "src/account/OnlineBootstrapOverrides.h"
 #include "src/online/GoogleSdkLocalConfig.h"
 
 #if KELVADO_DEVELOPMENT_HOST
@@ -24,6 +25,16 @@ void InstallDesktopStandIns([[maybe_unused]] engine::App& app) {
                                       : config.googleCredentialBridgeClassName;
     kelvado::desktop::InstallDesktopSignIn(app, className, std::move(settings));
 #endif
+}
+
+void InstallOfflineConfiguration(engine::App& app) {
+    const engine::Resources* resources = app.GetService<engine::Resources>();
+    auto config = std::make_shared<Kelvado::OnlineSdk::GoogleSdkLocalConfig>(
+        resources ? Kelvado::OnlineSdk::GoogleSdkLocalConfig::Load(*resources) : Kelvado::OnlineSdk::GoogleSdkLocalConfig());
+    config->gameServerBaseUrl.clear();
+    auto overrides = std::make_shared<Kelvado::OnlineSdk::OnlineBootstrapOverrides>();
+    overrides->config = std::move(config);
+    app.SetService(overrides);
 }
 
 }  // namespace kelvado_app

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
         setup.logRedactor = std::make_shared<Kelvado::OnlineSdk::LogLineRedactor>();
         engine::InstallPlatformServices(app, setup);
         kelvado_app::InstallDesktopStandIns(app);
+        if (options.offline) kelvado_app::InstallOfflineConfiguration(app);
     } catch (const engine::IoError& e) {
         std::fprintf(stderr, "kelvado-puzzle: cannot use the data directory: %s\n", e.what());
         return 1;

@@ -19,6 +19,8 @@ namespace game_process {
 
 struct GameProcess : ::testing::Test {
     std::string dir;
+    // Runs play without the game server unless a test brings one.
+    bool offline = true;
 
     void SetUp() override {
         const char* base = std::getenv("TMPDIR");
@@ -52,7 +54,7 @@ struct GameProcess : ::testing::Test {
         std::filesystem::create_directories(at);
         std::ofstream(at + "/script.json") << scriptText;
         return std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + at +
-               "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + extra + " 2> '" + dir +
+               "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + (offline ? "--offline " : "") + extra + " 2> '" + dir +
                "/stderr.txt'";
     }
     // A JSON file of the run's folder, discarded when missing or unreadable.
