@@ -15,6 +15,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Camera.h"
+#include "src/account/GoogleSdkBootstrapFlow.h"
+#include "src/account/LoginGateway.h"
+#include "src/online/JwtSession.h"
+#include "src/online/LogRedaction.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockData.h"
 #include "src/puzzle/board/GameManager.h"
@@ -36,7 +40,9 @@ public:
         std::lock_guard lock(_mutex);
         if (line.level == engine::LogLevel::Warning) ++warnings;
         if (line.level == engine::LogLevel::Error) ++errors;
-        lines.push_back(std::string(engine::ToString(line.level)) + ": " + line.message);
+        // Masked as the log file is: the dump is shared as freely as the log.
+        lines.push_back(std::string(engine::ToString(line.level)) + ": " +
+                        Kelvado::OnlineSdk::LogRedaction::RedactLogLine(line.message));
         while (lines.size() > 50) lines.pop_front();
     }
     json Snapshot() {
@@ -120,11 +126,19 @@ engine::Result<Script> ParseScript(const std::string& text) {
             if (!a["dump"].is_string()) return fail("\"dump\" must be a file name");
             action.kind = K::Dump;
             action.argument = a["dump"].get<std::string>();
+        } else if (a.contains("waitFor")) {
+            if (!a["waitFor"].is_string()) return fail("\"waitFor\" must be an object path");
+            action.kind = K::WaitFor;
+            action.argument = a["waitFor"].get<std::string>();
+            if (a.contains("timeout")) {
+                if (!a["timeout"].is_number() || a["timeout"].get<double>() <= 0) return fail("\"timeout\" must be seconds > 0");
+                action.timeout = a["timeout"].get<double>();
+            }
         } else if (a.contains("quit")) {
             if (a["quit"] != true) return fail("\"quit\" must be true");
             action.kind = K::Quit;
         } else {
-            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, quit)");
+            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, waitFor, quit)");
         }
         script.actions.push_back(std::move(action));
         ++index;
@@ -137,9 +151,26 @@ engine::Result<Script> ParseScript(const std::string& text) {
 ScriptRunner::ScriptRunner(Script script, AutomationContext context)
     : _script(std::move(script)), _context(std::move(context)) {}
 
+// Script time is the game's time less the time spent holding at waitFor actions, so the
+// actions after a wait keep their distances from it however long the wait took.
 void ScriptRunner::RunDue() {
-    const double now = _context.app->time().realtimeSinceStartup();
-    while (_next < _script.actions.size() && _script.actions[_next].at <= now + 1e-9) Run(_script.actions[_next++]);
+    const double clock = _context.app->time().realtimeSinceStartup();
+    while (_next < _script.actions.size()) {
+        const ScriptAction& action = _script.actions[_next];
+        if (action.at > clock - _held + 1e-9) return;
+        if (action.kind == ScriptAction::Kind::WaitFor) {
+            if (!_waitingSince) _waitingSince = clock;
+            const bool found = engine::GameObject::Find(action.argument) != nullptr;
+            if (!found && clock - *_waitingSince < action.timeout) return;
+            if (!found)
+                engine::Log::Warning("Script: waitFor {0} gave up after {1} seconds.", action.argument, action.timeout);
+            _held += clock - *_waitingSince;
+            _waitingSince.reset();
+            ++_next;
+            continue;
+        }
+        Run(_script.actions[_next++]);
+    }
 }
 
 std::optional<engine::Vec2> ObjectScreenCenter(const std::string& path) {
@@ -218,6 +249,7 @@ void ScriptRunner::Run(const ScriptAction& action) {
             if (engine::Status written = WriteStateDump(app, action.argument); !written)
                 engine::Log::Error("Automation: dump {0} failed: {1}", action.argument, written.error());
             break;
+        case K::WaitFor: break;  // held by RunDue
         case K::Quit: app.RequestQuit(); break;
     }
 }
@@ -232,6 +264,35 @@ json PrefsJson(engine::App& app) {
     if (!prefs) return out;
     for (const engine::PrefEntry& entry : prefs->Entries())
         std::visit([&](const auto& v) { out[entry.key] = v; }, entry.value);
+    // Credentials never leave the store in the clear: the session token keeps a short prefix,
+    // and credential members inside stored texts (order caches, say) are masked as in the log.
+    for (auto& [key, value] : out.items()) {
+        if (!value.is_string()) continue;
+        const std::string text = value.get<std::string>();
+        value = key == Kelvado::OnlineSdk::JwtSession::TokenKey ? Kelvado::OnlineSdk::LogRedaction::MaskMiddle(text, 8)
+                                                                  : Kelvado::OnlineSdk::LogRedaction::RedactLogLine(text);
+    }
+    return out;
+}
+
+// Where the online start-up stands and who is signed in (never the token itself).
+json OnlineJson() {
+    using Kelvado::OnlineSdk::GoogleSdkBootstrapFlow;
+    json out = {{"bootstrap", "None"}, {"completed", false}, {"blocked", false}, {"signInScreenShown", false},
+                {"accountChooserShown", engine::GameObject::Find("DevAccountChooser") != nullptr},
+                {"signedIn", false}, {"userId", ""}};
+    GoogleSdkBootstrapFlow* flow = GoogleSdkBootstrapFlow::Instance();
+    if (!flow) return out;
+    const Kelvado::OnlineSdk::BootstrapState state = flow->State();
+    out["bootstrap"] = Kelvado::OnlineSdk::ToString(state);
+    out["completed"] = flow->IsBootstrapCompleted();
+    out["blocked"] = state == Kelvado::OnlineSdk::BootstrapState::Blocked;
+    Kelvado::OnlineSdk::LoginGateway* gateway = Kelvado::OnlineSdk::LoginGateway::Instance();
+    out["signInScreenShown"] = gateway && gateway->IsVisible();
+    if (const Kelvado::OnlineSdk::JwtSession* session = flow->GetJwtSession()) {
+        out["signedIn"] = session->HasValidToken();
+        out["userId"] = session->UserId;
+    }
     return out;
 }
 
@@ -290,6 +351,7 @@ json DumpState(engine::App& app) {
     state["pages"] = pages;
     state["history"] = KelvadoPuzzle::BackHandler::Names();
     state["buttons"] = ButtonsJson(app);
+    state["online"] = OnlineJson();
     state["log"] = Recorder() ? Recorder()->Snapshot() : json{{"warnings", 0}, {"errors", 0}, {"lines", json::array()}};
     return state;
 }

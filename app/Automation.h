@@ -21,10 +21,11 @@ namespace kelvado_app {
 
 struct ScriptAction {
     double at = 0;
-    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, Quit } kind = Kind::Quit;
+    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, WaitFor, Quit } kind = Kind::Quit;
     engine::Vec2 point;    // Tap: screen pixels from the top-left corner; TapWorld: world x, y
     int box = 0;           // TapBox
-    std::string argument;  // TapObject path, Key name, Text, Screenshot / Dump file
+    std::string argument;  // TapObject / WaitFor path, Key name, Text, Screenshot / Dump file
+    double timeout = 60;   // WaitFor: game seconds to hold before going on without the object
 };
 
 struct Script {
@@ -53,6 +54,8 @@ private:
     Script _script;
     AutomationContext _context;
     std::size_t _next = 0;
+    double _held = 0;                     // game seconds spent holding at waitFor actions
+    std::optional<double> _waitingSince;  // game time the current waitFor began holding
 };
 
 // The state dump: frame, time, scene, gameMode, prefs, board, pages, history, buttons, log.

@@ -1,5 +1,6 @@
 #include "app/DesktopStandIns.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/App.h"
@@ -20,6 +21,8 @@ void InstallDesktopStandIns([[maybe_unused]] engine::App& app) {
     const Kelvado::OnlineSdk::GoogleSdkLocalConfig config = Kelvado::OnlineSdk::GoogleSdkLocalConfig::Load(*resources);
     kelvado::desktop::DesktopSignInSettings settings = kelvado::desktop::DesktopSignInSettings::Load(*resources);
     if (const char* fault = std::getenv("KELVADO_DEV_SIGNIN_FAULT")) settings.fault = kelvado::desktop::ParseSignInFault(fault);
+    // Headless runs with a fixed frame time pass game time much faster than real time.
+    if (const char* delay = std::getenv("KELVADO_DEV_SIGNIN_DELAY")) settings.replyDelaySeconds = std::max(0.0, std::atof(delay));
     const std::string className = config.googleCredentialBridgeClassName.empty()
                                       ? std::string(Kelvado::OnlineSdk::kDefaultCredentialBridgeClassName)
                                       : config.googleCredentialBridgeClassName;

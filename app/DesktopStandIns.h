@@ -11,7 +11,7 @@ namespace kelvado_app {
 
 // After the platform services: registers the desktop sign-in plugin under the configured
 // plugin class name. KELVADO_DEV_SIGNIN_FAULT ("cancel", "no_credential", "error") makes every
-// sign-in fail that way.
+// sign-in fail that way; KELVADO_DEV_SIGNIN_DELAY sets the seconds before each answer.
 void InstallDesktopStandIns(engine::App& app);
 
 // --offline: the online configuration without its game server settings, so the start-up runs
