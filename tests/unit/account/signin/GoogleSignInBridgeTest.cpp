@@ -8,7 +8,7 @@
 #include "src/account/GoogleIdSignInBridge.h"
 #include "src/account/GoogleLoginProvider.h"
 #include "src/online/GoogleSdkLocalConfig.h"
-#include "tests/unit/account/SignInTestSupport.h"
+#include "tests/unit/account/signin/SignInTestSupport.h"
 
 namespace {
 
