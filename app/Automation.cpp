@@ -1,6 +1,8 @@
 #include "app/Automation.h"
 
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -126,10 +128,12 @@ engine::Result<Script> ParseScript(const std::string& text) {
             if (!a["dump"].is_string()) return fail("\"dump\" must be a file name");
             action.kind = K::Dump;
             action.argument = a["dump"].get<std::string>();
-        } else if (a.contains("waitFor")) {
-            if (!a["waitFor"].is_string()) return fail("\"waitFor\" must be an object path");
-            action.kind = K::WaitFor;
-            action.argument = a["waitFor"].get<std::string>();
+        } else if (a.contains("waitFor") || a.contains("waitForFile")) {
+            const bool file = a.contains("waitForFile");
+            const json& target = a[file ? "waitForFile" : "waitFor"];
+            if (!target.is_string()) return fail(file ? "\"waitForFile\" must be a file path" : "\"waitFor\" must be an object path");
+            action.kind = file ? K::WaitForFile : K::WaitFor;
+            action.argument = target.get<std::string>();
             if (a.contains("timeout")) {
                 if (!a["timeout"].is_number() || a["timeout"].get<double>() <= 0) return fail("\"timeout\" must be seconds > 0");
                 action.timeout = a["timeout"].get<double>();
@@ -138,7 +142,7 @@ engine::Result<Script> ParseScript(const std::string& text) {
             if (a["quit"] != true) return fail("\"quit\" must be true");
             action.kind = K::Quit;
         } else {
-            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, waitFor, quit)");
+            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, waitFor, waitForFile, quit)");
         }
         script.actions.push_back(std::move(action));
         ++index;
@@ -152,19 +156,26 @@ ScriptRunner::ScriptRunner(Script script, AutomationContext context)
     : _script(std::move(script)), _context(std::move(context)) {}
 
 // Script time is the game's time less the time spent holding at waitFor actions, so the
-// actions after a wait keep their distances from it however long the wait took.
+// actions after a wait keep their distances from it however long the wait took. A wait is for
+// something outside the frame loop (the server, the test harness), so its time-out is counted
+// in real seconds: headless frames pass game time far faster than that.
 void ScriptRunner::RunDue() {
     const double clock = _context.app->time().realtimeSinceStartup();
     while (_next < _script.actions.size()) {
         const ScriptAction& action = _script.actions[_next];
         if (action.at > clock - _held + 1e-9) return;
-        if (action.kind == ScriptAction::Kind::WaitFor) {
-            if (!_waitingSince) _waitingSince = clock;
-            const bool found = engine::GameObject::Find(action.argument) != nullptr;
-            if (!found && clock - *_waitingSince < action.timeout) return;
+        if (action.kind == ScriptAction::Kind::WaitFor || action.kind == ScriptAction::Kind::WaitForFile) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!_waitingSince) _waitingSince = Waiting{clock, now};
+            std::error_code ignored;
+            const bool found = action.kind == ScriptAction::Kind::WaitFor
+                                   ? engine::GameObject::Find(action.argument) != nullptr
+                                   : std::filesystem::exists(action.argument, ignored);
+            const double waited = std::chrono::duration<double>(now - _waitingSince->real).count();
+            if (!found && waited < action.timeout) return;
             if (!found)
                 engine::Log::Warning("Script: waitFor {0} gave up after {1} seconds.", action.argument, action.timeout);
-            _held += clock - *_waitingSince;
+            _held += clock - _waitingSince->game;
             _waitingSince.reset();
             ++_next;
             continue;
@@ -249,7 +260,8 @@ void ScriptRunner::Run(const ScriptAction& action) {
             if (engine::Status written = WriteStateDump(app, action.argument); !written)
                 engine::Log::Error("Automation: dump {0} failed: {1}", action.argument, written.error());
             break;
-        case K::WaitFor: break;  // held by RunDue
+        case K::WaitFor:
+        case K::WaitForFile: break;  // held by RunDue
         case K::Quit: app.RequestQuit(); break;
     }
 }
@@ -269,7 +281,7 @@ json PrefsJson(engine::App& app) {
     for (auto& [key, value] : out.items()) {
         if (!value.is_string()) continue;
         const std::string text = value.get<std::string>();
-        value = key == Kelvado::OnlineSdk::JwtSession::TokenKey ? Kelvado::OnlineSdk::LogRedaction::MaskMiddle(text, 8)
+        value = key == Kelvado::OnlineSdk::JwtSession::TokenKey && !text.empty() ? Kelvado::OnlineSdk::LogRedaction::MaskMiddle(text, 8)
                                                                   : Kelvado::OnlineSdk::LogRedaction::RedactLogLine(text);
     }
     return out;
