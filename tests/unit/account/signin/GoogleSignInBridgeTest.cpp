@@ -4,7 +4,9 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#if KELVADO_DEVELOPMENT_HOST
 #include "src/account/EditorSignInStub.h"
+#endif
 #include "src/account/GoogleIdSignInBridge.h"
 #include "src/account/GoogleLoginProvider.h"
 #include "src/online/GoogleSdkLocalConfig.h"
@@ -12,7 +14,6 @@
 
 namespace {
 
-using Kelvado::OnlineSdk::EditorSignInStub;
 using Kelvado::OnlineSdk::GoogleIdSignInBridge;
 using Kelvado::OnlineSdk::GoogleLoginProvider;
 using Kelvado::OnlineSdk::GoogleSdkLocalConfig;
@@ -169,9 +170,10 @@ TEST_F(GoogleSignInTest, SignOutClearsTheCredentialAndReadsItsAnswer) {
     EXPECT_EQ(outs[1].ErrorMessage, "Google sign-out returned an invalid payload.");
 }
 
+#if KELVADO_DEVELOPMENT_HOST
 TEST(EditorSignInStub, AnswersWithTheFakeTokenOrNoCredential) {
     auto config = ConfigWith("client");
-    EditorSignInStub stub(config);
+    Kelvado::OnlineSdk::EditorSignInStub stub(config);
     PlatformSignInResult none = stub.BuildSignInResult();
     EXPECT_FALSE(none.Success);
     EXPECT_TRUE(none.NoCredentialAvailable);
@@ -185,5 +187,6 @@ TEST(EditorSignInStub, AnswersWithTheFakeTokenOrNoCredential) {
     EXPECT_EQ(got->Nonce, "editor-nonce");
     EXPECT_EQ(got->DisplayName, "Editor Player");
 }
+#endif
 
 }  // namespace
