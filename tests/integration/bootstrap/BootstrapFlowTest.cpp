@@ -329,6 +329,26 @@ TEST_F(BootstrapFlowTest, SignOutCallsBackBeforeTheStartSceneLoadsAgain) {
     EXPECT_FALSE(StoredConsent().empty());  // consent stays
 }
 
+struct Caller : engine::Component {};
+
+TEST_F(BootstrapFlowTest, ACheckAbandonedByItsCallerDoesNotHoldUpTheNextOne) {
+    CompleteSilently();
+    LoadingView::CloseView();
+    app.GetService<engine::Prefs>()->SetString(LoginLegalConsentStore::AcceptedPolicySetIdKey, "ps_older");
+    // A caller waits on a check that needs the player, then goes away (its screen closed).
+    engine::GameObject& host = engine::GameObject::Create("Caller");
+    Caller& caller = host.AddComponent<Caller>();
+    caller.StartCoroutine(Flow().EnsureJwtSessionReadyRoutine(true, nullptr, false));
+    ASSERT_TRUE(StepUntil([&] { return GatewayShown(); }));
+    EXPECT_TRUE(Flow().IsAuthFlowRunning());
+    engine::Destroy(&host);
+    app.Step(0.02f);
+    EXPECT_FALSE(Flow().IsAuthFlowRunning());
+    AcceptCurrentPolicy();
+    const_cast<JwtSession&>(*Flow().GetJwtSession()).ExpiresAt = srvtest::NowSeconds() + 2 * 3600;
+    EXPECT_EQ(CheckSession(false, false), true);
+}
+
 TEST_F(BootstrapFlowTest, SignOutDuringASignInIsRefused) {
     Flow();
     Flow().BeginBootstrap(nullptr);
