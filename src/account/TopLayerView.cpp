@@ -42,6 +42,8 @@ TopLayerView& TopLayerView::EnsureInstance() {
     text.SetFont(engine::Font::Builtin("Arial.ttf"));
     text.SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
     text.SetRaycastTarget(false);
+    // Notices can quote the server (a failed sign-out, a payment error): shown as written.
+    text.SetSupportRichText(false);
 
     TopLayerView& view = root.AddComponent<TopLayerView>();
     view.canvasGroup = &group;

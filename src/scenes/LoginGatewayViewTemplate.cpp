@@ -14,10 +14,11 @@ using engine::Color;
 using engine::ProceduralSprites;
 using Gateway = Kelvado::OnlineSdk::LoginGateway;
 
-// The main canvas is laid out for 1080 x 1920; this view is laid out for 540 x 960, so its
-// root covers the middle half of the canvas at twice the scale (exact for any screen, since
-// both scale with the screen the same way).
-constexpr float kViewScale = 2;
+// The view is laid out for a 540 x 960 screen (its sizes are screen pixels there), where the
+// main canvas uses 1080 x 1920. A nested canvas cannot scale differently from its root without
+// its texts being rasterised at the wrong pixel size, so the view is a root canvas of its own
+// in the scene of the canvas it was asked to go under, with its own scaler.
+constexpr engine::Vec2 kReferenceResolution{540, 960};
 
 engine::Sprite Rounded(float radius, float outline = 0, Color outlineColor = {}) {
     engine::ShapeStyle style;
@@ -94,12 +95,13 @@ void BuildAgreementRow(engine::Transform& card, float centreY) {
     layout.SetChildControlSize(true, true);
     layout.SetChildForceExpand(false, false);
     layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout.SetSpacing(6);
+    layout.SetSpacing(5);
     auto& fitter = row.gameObject().AddComponent<engine::ContentSizeFitter>();
     fitter.SetHorizontalFit(engine::FitMode::PreferredSize);
     fitter.SetVerticalFit(engine::FitMode::PreferredSize);
 
-    engine::UIImage& box = SlicedImage("AgreementToggle", row, Gateway::AgreementUncheckedColor, Rounded(24, 0));
+    engine::UIImage& box = SlicedImage("AgreementToggle", row, Gateway::AgreementUncheckedColor,
+                                   Rounded(24, 5, UiKit::Hex("#8A94A6")));
     box.gameObject().AddComponent<engine::Button>();
     auto& boxSize = box.gameObject().AddComponent<engine::LayoutElement>();
     boxSize.SetMinWidth(28), boxSize.SetPreferredWidth(28), boxSize.SetMinHeight(28), boxSize.SetPreferredHeight(28);
@@ -116,19 +118,19 @@ void BuildAgreementRow(engine::Transform& card, float centreY) {
 
 void BuildCard(engine::Transform& root) {
     engine::UIImage& card = SlicedImage("Card", root, Gateway::SurfaceColor, Rounded(48));
-    ui::Rect(card).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {492, 452});
+    ui::Rect(card).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {508, 432});
     engine::Transform& c = card.transform();
-    CardText("Title", c, 44, 162, 60, Gateway::InkColor, true);
-    CardText("Description", c, 24, 80, 96, Gateway::SecondaryInkColor).SetLineSpacing(1.1f);
-    BuildSignInButton(c, -26);
-    CardText("Status", c, 20, -94, 28, Gateway::StatusColor);
-    BuildAgreementRow(c, -150);
+    CardText("Title", c, 44, 152, 60, Gateway::InkColor, true);
+    CardText("Description", c, 24, 70, 96, Gateway::SecondaryInkColor).SetLineSpacing(1.1f);
+    BuildSignInButton(c, -34);
+    CardText("Status", c, 20, -98, 28, Gateway::StatusColor);
+    BuildAgreementRow(c, -146);
 }
 
 // Above the card, four blocks of the game's colours: the sign-in page still looks like the game.
 void BuildBadge(engine::Transform& root) {
     engine::RectTransform& badge = ui::CreateRect("Badge", &root);
-    badge.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {232, 64});
+    badge.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 290}, {232, 64});
     const char* colours[] = {"#E53935", "#FDD835", "#43A047", "#1E88E5"};
     for (int i = 0; i < 4; ++i) {
         engine::ShapeStyle style;
@@ -185,19 +187,17 @@ void BuildLegalPopup(engine::Transform& root) {
     if (auto* image = scroll.gameObject().GetComponent<engine::UIImage>()) image->SetSprite(Rounded(32));
     if (engine::RectTransform* content = scroll.content()) {
         auto* layout = content->gameObject().GetComponent<engine::VerticalLayoutGroup>();
-        layout->SetPadding({20, 20, 20, 24});
-        layout->SetSpacing(8);
+        layout->SetPadding({20, 26, 20, 24});
+        layout->SetSpacing(12);
     }
     overlay.gameObject().SetActive(false);
 }
 
-engine::GameObject& BuildLoginGatewayView(engine::Transform* parent) {
-    engine::RectTransform& root = ui::CreateRect("LoginGatewayView", parent);
-    root.Set({0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root.SetLocalScale(kViewScale);
+engine::GameObject& BuildLoginGatewayView(engine::Transform*) {
+    engine::Canvas& canvas = ui::CreateCanvas("LoginGatewayView");
+    ui::AddScaler(canvas, kReferenceResolution, 0.5f);
+    engine::RectTransform& root = ui::Rect(canvas);
     engine::GameObject& go = root.gameObject();
-    go.AddComponent<engine::Canvas>();
-    go.AddComponent<engine::GraphicRaycaster>();
     // The page itself catches taps, so nothing below the sign-in screen reacts to them.
     engine::UIImage& page = go.AddComponent<engine::UIImage>();
     page.SetColor(Gateway::PageScrimColor);
