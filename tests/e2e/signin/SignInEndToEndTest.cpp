@@ -16,8 +16,8 @@ namespace {
 
 namespace srvtest = kelvado::server::testing;
 
-constexpr const char* kToggle = "Canvas/LoginGatewayView/Card/AgreementRow/AgreementToggle";
-constexpr const char* kSignInButton = "Canvas/LoginGatewayView/Card/GoogleSignInButton";
+constexpr const char* kToggle = "LoginGatewayView/Card/AgreementRow/AgreementToggle";
+constexpr const char* kSignInButton = "LoginGatewayView/Card/GoogleSignInButton";
 constexpr const char* kHome = "Canvas/UIController/HomePanel";
 constexpr const char* kRetry = "Canvas/LoadingView/RuntimeErrorOverlay/Panel/RetryButton";
 
