@@ -6,6 +6,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DesktopJavaClasses.h"
 #include "server/devtokens/DevIdentityToken.h"
@@ -154,6 +155,28 @@ TEST_F(DesktopSignInTest, UnknownMethodsOfTheRegisteredClassFailLikeThePlatform)
     classes.CallStatic("com.example.Bridge", "clearCredentialState", {engine::JavaCurrentActivity{}, std::string("Receiver")});
     EXPECT_THROW(classes.CallStatic("com.example.Bridge", "signIn", {engine::JavaCurrentActivity{}}), engine::JavaException);
     EXPECT_EQ(Answers().size(), 1u);
+}
+
+TEST_F(DesktopSignInTest, TheKeyboardMovesThroughTheRowsPicksAndCancels) {
+    plugin->Store().Add("Old");
+    plugin->Store().Add("New");
+    engine::Input& input = engine::Input::For(app);
+    SignIn(false);
+    input.InjectKey(engine::KeyCode::Down);  // from the newest account to the older one
+    app.Step(0.02f);
+    input.InjectKey(engine::KeyCode::Return);
+    app.Step(0.02f);
+    auto answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["displayName"], "Old");
+    app.Step(0.02f);
+
+    SignIn(false);
+    input.InjectKey(engine::KeyCode::Back);
+    app.Step(0.02f);
+    answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0]["userCancelled"]);
 }
 
 TEST(DesktopSignInSettings, ReadsTheAssetAndIgnoresNonsense) {
