@@ -27,6 +27,9 @@
 #include "src/puzzle/board/LevelManager.h"
 #include "src/shell/ui/BackHandler.h"
 #include "src/shell/ui/UIController.h"
+#if KELVADO_DEV_HOST
+#include "desktop/store/SandboxStore.h"
+#endif
 
 namespace kelvado_app {
 
@@ -138,11 +141,17 @@ engine::Result<Script> ParseScript(const std::string& text) {
                 if (!a["timeout"].is_number() || a["timeout"].get<double>() <= 0) return fail("\"timeout\" must be seconds > 0");
                 action.timeout = a["timeout"].get<double>();
             }
+        } else if (a.contains("sandboxStore")) {
+            const json& control = a["sandboxStore"];
+            if (control != "settle" && control != "disconnect" && control != "clear")
+                return fail("\"sandboxStore\" must be \"settle\", \"disconnect\" or \"clear\"");
+            action.kind = K::SandboxStore;
+            action.argument = control.get<std::string>();
         } else if (a.contains("quit")) {
             if (a["quit"] != true) return fail("\"quit\" must be true");
             action.kind = K::Quit;
         } else {
-            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, waitFor, waitForFile, quit)");
+            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, sandboxStore, waitFor, waitForFile, quit)");
         }
         script.actions.push_back(std::move(action));
         ++index;
@@ -211,6 +220,23 @@ std::optional<engine::Vec3> BoxWorldCenter(int index) {
     return box->transform().position();
 }
 
+// The sandbox store's controls: settle pending purchases, drop the store connection, forget
+// owned purchases. Development-host builds only.
+void RunSandboxControl([[maybe_unused]] engine::App& app, [[maybe_unused]] const std::string& control) {
+#if KELVADO_DEV_HOST
+    auto* store = app.GetService<Kelvado::Desktop::SandboxStore>();
+    if (!store) {
+        engine::Log::Warning("Automation: sandboxStore: there is no sandbox store.");
+        return;
+    }
+    if (control == "settle") store->SettlePendingPurchases();
+    else if (control == "disconnect") store->Disconnect();
+    else if (control == "clear") store->ClearPurchases();
+#else
+    engine::Log::Warning("Automation: sandboxStore: this build has no sandbox store.");
+#endif
+}
+
 }  // namespace
 
 void ScriptRunner::Run(const ScriptAction& action) {
@@ -262,6 +288,7 @@ void ScriptRunner::Run(const ScriptAction& action) {
             break;
         case K::WaitFor:
         case K::WaitForFile: break;  // held by RunDue
+        case K::SandboxStore: RunSandboxControl(app, action.argument); break;
         case K::Quit: app.RequestQuit(); break;
     }
 }
@@ -275,15 +302,14 @@ json PrefsJson(engine::App& app) {
     auto* prefs = app.GetService<engine::Prefs>();
     if (!prefs) return out;
     for (const engine::PrefEntry& entry : prefs->Entries())
-        std::visit([&](const auto& v) { out[entry.key] = v; }, entry.value);
-    // Credentials never leave the store in the clear: the session token keeps a short prefix,
-    // and credential members inside stored texts (order caches, say) are masked as in the log.
-    for (auto& [key, value] : out.items()) {
-        if (!value.is_string()) continue;
-        const std::string text = value.get<std::string>();
-        value = key == Kelvado::OnlineSdk::JwtSession::TokenKey && !text.empty() ? Kelvado::OnlineSdk::LogRedaction::MaskMiddle(text, 8)
-                                                                  : Kelvado::OnlineSdk::LogRedaction::RedactLogLine(text);
-    }
+        std::visit(
+            [&](const auto& v) {
+                // Stored credentials (session and purchase tokens) never leave the game whole.
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    out[entry.key] = Kelvado::OnlineSdk::LogRedaction::RedactLogLine(v);
+                else out[entry.key] = v;
+            },
+            entry.value);
     return out;
 }
 

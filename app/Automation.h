@@ -22,10 +22,10 @@ namespace kelvado_app {
 
 struct ScriptAction {
     double at = 0;
-    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, WaitFor, WaitForFile, Quit } kind = Kind::Quit;
+    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, SandboxStore, WaitFor, WaitForFile, Quit } kind = Kind::Quit;
     engine::Vec2 point;    // Tap: screen pixels from the top-left corner; TapWorld: world x, y
     int box = 0;           // TapBox
-    std::string argument;  // TapObject / WaitFor path, WaitForFile file, Key name, Text, Screenshot / Dump file
+    std::string argument;  // TapObject / WaitFor path, WaitForFile file, Key name, Text, Screenshot / Dump file, SandboxStore control
     double timeout = 30;   // WaitFor, WaitForFile: real seconds to hold before going on without it
 };
 

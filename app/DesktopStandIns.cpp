@@ -8,14 +8,14 @@
 #include "src/account/OnlineBootstrapOverrides.h"
 #include "src/online/GoogleSdkLocalConfig.h"
 
-#if KELVADO_DEVELOPMENT_HOST
+#if KELVADO_DEV_HOST
 #include "desktop/signin/DesktopSignInPlugin.h"
 #endif
 
 namespace kelvado_app {
 
 void InstallDesktopStandIns([[maybe_unused]] engine::App& app) {
-#if KELVADO_DEVELOPMENT_HOST
+#if KELVADO_DEV_HOST
     const engine::Resources* resources = app.GetService<engine::Resources>();
     if (!resources) return;
     const Kelvado::OnlineSdk::GoogleSdkLocalConfig config = Kelvado::OnlineSdk::GoogleSdkLocalConfig::Load(*resources);

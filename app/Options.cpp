@@ -31,6 +31,8 @@ std::string UsageText() {
            "  --dump-state JSON   write the game state when the run ends\n"
            "  --offline           play without the game server: no sign-in, online features off\n"
            "  --ui-demo           show the UI layer's demo scene instead of the game\n"
+           "  --sandbox-settle    development builds: the sandbox store settles its pending purchases\n"
+           "                      (those bought with \"Buy, pay later\") before the game starts\n"
            "  --help              show this text\n";
 }
 
@@ -56,6 +58,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (a == "--ui-demo") {
             o.uiDemo = true;
+        } else if (a == "--sandbox-settle") {
+            o.sandboxSettle = true;
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v)) break;

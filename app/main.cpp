@@ -28,6 +28,10 @@
 #include "src/online/LogRedaction.h"
 #include "src/scenes/GameScenes.h"
 #include "src/shell/startup/QuitFrames.h"
+#if KELVADO_DEV_HOST
+#include "desktop/store/SandboxActivity.h"
+#include "engine/platform/DataDirectory.h"
+#endif
 
 namespace {
 
@@ -104,6 +108,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelvado-puzzle: cannot use the data directory: %s\n", e.what());
         return 1;
     }
+
+#if KELVADO_DEV_HOST
+    // The store the game buys from on a development host; its purchases live in the data directory.
+    {
+        auto* dataDir = app.GetService<engine::DataDirectory>();
+        auto store = Kelvado::Desktop::InstallSandboxStore(
+            app, Kelvado::Desktop::DefaultSandboxStoreSettings(dataDir ? dataDir->Root() : std::string()));
+        if (options.sandboxSettle) store->SettlePendingPurchases();
+    }
+#else
+    if (options.sandboxSettle) std::fprintf(stderr, "kelvado-puzzle: --sandbox-settle: this build has no sandbox store\n");
+#endif
 
     std::unique_ptr<engine::Renderer> renderer;
     if (options.headless) {

@@ -7,7 +7,9 @@ set(KELVADO_LAYERS
   engine_core engine_util engine_json engine_platform engine_tween engine_world engine_input
   engine_audio engine_render engine_ui engine
   # the pure rules and records, and the online services' core
-  kelvado_puzzle_rules kelvado_puzzle_data kelvado_progression_save kelvado_online
+  kelvado_puzzle_rules kelvado_puzzle_data kelvado_puzzle_editor kelvado_progression_save kelvado_online
+  # commerce: the billing library's mirror, the catalog, rewards and the store bridge
+  kelvado_billingclient kelvado_commerce
   # the board: its seams and settings, then its components
   kelvado_level kelvado_board
   # presentation: the block animations, the undo log on top of the board
@@ -15,13 +17,17 @@ set(KELVADO_LAYERS
   # what every screen builds on: small helpers, audio, motions, the page framework
   kelvado_shell_core kelvado_shell_audio kelvado_motion kelvado_shell_ui
   # progression and boosters
-  kelvado_coins kelvado_lives kelvado_boosters kelvado_booster_ui kelvado_account
+  kelvado_coins kelvado_skins kelvado_lives kelvado_boosters kelvado_booster_ui kelvado_account
+  # the online overlays
+  kelvado_cloud
+  # the tutorials, over the board, the booster bar and the page framework
+  kelvado_tutorials
   # the shell: settings, flow pages, start-up
   kelvado_shell_settings kelvado_shell_pages kelvado_shell_startup
   # the scenes: the composition root and what it builds
-  kelvado_ui_kit kelvado_board_scene kelvado_scenes_boosters kelvado_scenes
-  # the development tokens and the desktop stand-ins for the platform's services
-  kelvado_devtokens kelvado_desktop_signin
+  kelvado_ui_kit kelvado_board_scene kelvado_scenes_boosters kelvado_scenes_commerce kelvado_scenes
+  # development-host stand-ins (the sandbox store, the sign-in plugin) and the token codecs they mint with
+  kelvado_devtokens kelvado_sandbox_store kelvado_desktop_signin
   # the programs' own libraries
   kelvado_app_core kelvado_levels_core server_core)
 

@@ -49,6 +49,12 @@ void BackgroundFileWriter::Flush() {
     _idle.wait(lock, [this] { return _pending.empty() && !_writing; });
 }
 
+bool BackgroundFileWriter::Pending(std::string_view name) const {
+    std::lock_guard lock(_mutex);
+    if (_writing && _writingName == name) return true;
+    return std::any_of(_pending.begin(), _pending.end(), [&](const Job& job) { return job.name == name; });
+}
+
 // Takes the oldest job, writes it unlocked, and repeats; on stopping it drains what is left.
 void BackgroundFileWriter::Run() {
     LowerPriority();
@@ -59,6 +65,7 @@ void BackgroundFileWriter::Run() {
         Job job = std::move(_pending.front());
         _pending.erase(_pending.begin());
         _writing = true;
+        _writingName = job.name;
         lock.unlock();
         Perform(job);
         job = {};  // the content's captures go before the writer reports idle

@@ -4,14 +4,15 @@
 // reader finds the old text or the new one, never a torn file. Writes of one file coalesce: a
 // write still waiting when a newer one arrives is dropped, so only the newest text reaches the
 // disk. The worker runs at a lower priority than the frame loop. For files whose latest moments
-// may be lost in a crash (the undo log); the preference store and the level files are written
-// synchronously where they must survive.
+// may be lost in a crash (the undo log, the level files, which are rebuilt when missing); the
+// preference store is written synchronously.
 
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // Returns once nothing is pending or being written: everything queued before has reached
     // the disk (or failed). Call before the process may be suspended or end.
     void Flush();
+    // True while a write of `name` (as given to Write) is queued or being written: until then
+    // the file may still hold its old text.
+    bool Pending(std::string_view name) const;
 
 private:
     struct Job {
@@ -48,11 +52,12 @@ private:
     void Perform(const Job& job) const;
 
     std::shared_ptr<const DataDirectory> _directory;
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     std::condition_variable _wake;  // a job was queued, or the writer is stopping
     std::condition_variable _idle;  // nothing pending and nothing being written
     std::vector<Job> _pending;      // at most one per file, oldest first
     bool _writing = false;
+    std::string _writingName;  // while _writing
     bool _stopping = false;
     std::thread _worker;  // last: starts once the state above is built
 };

@@ -44,6 +44,19 @@ float Polygon(float px, float py, const std::vector<Vec2>& v) {
 }
 
 float Union(float a, float b) { return std::min(a, b); }
+
+// A band of a circle between two angles (degrees, counter-clockwise from `from` to `to`),
+// with round ends.
+float Arc(float px, float py, Vec2 c, float r, float t, float from, float to) {
+    float a = std::atan2(py - c.y, px - c.x) / kDegToRad;
+    while (a < from) a += 360;
+    if (a <= to) return std::abs(Length(px - c.x, py - c.y) - r) - t;
+    auto end = [&](float deg) {
+        Vec2 e{c.x + std::cos(deg * kDegToRad) * r, c.y + std::sin(deg * kDegToRad) * r};
+        return Length(px - e.x, py - e.y) - t;
+    };
+    return std::min(end(from), end(to));
+}
 float Subtract(float a, float b) { return std::max(a, -b); }
 
 using Distance = std::function<float(float x, float y)>;  // shape-centred pixels, y up
@@ -176,6 +189,118 @@ Distance IconDistance(IconShape shape, float size) {
             for (Vec2& p : pts) p = {c * p.x - s * p.y, s * p.x + c * p.y};
             return [pts](float x, float y) { return Polygon(x, y, pts); };
         }
+
+        case IconShape::Coin: {
+            // A disc with an engraved ring and star: the outline colour shows in the grooves.
+            std::vector<Vec2> star;
+            for (int i = 0; i < 10; ++i) {
+                float a = (90.0f + 36.0f * static_cast<float>(i)) * kDegToRad;
+                float r = (i % 2 == 0) ? u * 0.46f : u * 0.2f;
+                star.push_back({std::cos(a) * r, std::sin(a) * r - u * 0.03f});
+            }
+            return [u, star](float x, float y) {
+                float groove = Union(std::abs(Length(x, y) - u * 0.7f) - u * 0.035f, Polygon(x, y, star));
+                return Subtract(Length(x, y) - u * 0.92f, groove);
+            };
+        }
+        case IconShape::UndoArrow:
+            return [u](float x, float y) {
+                Vec2 c{u * 0.12f, -u * 0.05f};
+                float arc = Arc(x, y, c, u * 0.5f, u * 0.13f, -90, 180);
+                std::vector<Vec2> head = {{-u * 0.72f, -u * 0.02f}, {-u * 0.04f, -u * 0.02f}, {-u * 0.38f, -u * 0.52f}};
+                return Union(arc, Polygon(x, y, head));
+            };
+        case IconShape::ShuffleArrows:
+            return [u](float x, float y) {
+                float t = u * 0.1f;
+                float lines = Union(Segment(x, y, {-u * 0.75f, -u * 0.5f}, {u * 0.35f, u * 0.5f}, t),
+                                    Segment(x, y, {-u * 0.75f, u * 0.5f}, {u * 0.35f, -u * 0.5f}, t));
+                std::vector<Vec2> up = {{u * 0.25f, u * 0.82f}, {u * 0.88f, u * 0.5f}, {u * 0.25f, u * 0.18f}};
+                std::vector<Vec2> down = {{u * 0.25f, -u * 0.18f}, {u * 0.88f, -u * 0.5f}, {u * 0.25f, -u * 0.82f}};
+                return Union(lines, Union(Polygon(x, y, up), Polygon(x, y, down)));
+            };
+        case IconShape::Drop:
+            return [u](float x, float y) {
+                std::vector<Vec2> tip = {{0, u * 0.9f}, {-u * 0.5f, -u * 0.12f}, {u * 0.5f, -u * 0.12f}};
+                return Union(Length(x, y + u * 0.3f) - u * 0.56f, Polygon(x, y, tip));
+            };
+        case IconShape::AddBox:
+            return [u](float x, float y) {
+                float frame = Subtract(RoundedBox(x, y, u * 0.82f, u * 0.82f, u * 0.2f), RoundedBox(x, y, u * 0.6f, u * 0.6f, u * 0.08f));
+                float t = u * 0.11f, k = u * 0.38f;
+                float plus = Union(RoundedBox(x, y, k, t, t * 0.5f), RoundedBox(x, y, t, k, t * 0.5f));
+                return Union(frame, plus);
+            };
+        case IconShape::House:
+            return [u](float x, float y) {
+                std::vector<Vec2> roof = {{-u * 0.92f, u * 0.02f}, {0, u * 0.88f}, {u * 0.92f, u * 0.02f}};
+                float body = RoundedBox(x, y + u * 0.42f, u * 0.6f, u * 0.46f, u * 0.06f);
+                float door = RoundedBox(x, y + u * 0.6f, u * 0.16f, u * 0.3f, u * 0.05f);
+                return Subtract(Union(Polygon(x, y, roof), body), door);
+            };
+        case IconShape::Bag:
+            return [u](float x, float y) {
+                float body = RoundedBox(x, y + u * 0.22f, u * 0.72f, u * 0.62f, u * 0.16f);
+                float handle = y > u * 0.36f ? std::abs(Length(x, y - u * 0.36f) - u * 0.34f) - u * 0.09f : 1e9f;
+                return Union(body, handle);
+            };
+        case IconShape::Frame:
+            return [u](float x, float y) {
+                float frame = Subtract(RoundedBox(x, y, u * 0.9f, u * 0.74f, u * 0.1f), RoundedBox(x, y, u * 0.7f, u * 0.54f, u * 0.02f));
+                std::vector<Vec2> hill = {{-u * 0.62f, -u * 0.46f}, {-u * 0.18f, u * 0.18f}, {u * 0.26f, -u * 0.46f}};
+                std::vector<Vec2> hill2 = {{u * 0.0f, -u * 0.46f}, {u * 0.34f, u * 0.0f}, {u * 0.64f, -u * 0.46f}};
+                float sun = Length(x - u * 0.36f, y - u * 0.26f) - u * 0.12f;
+                return Union(frame, Union(Union(Polygon(x, y, hill), Polygon(x, y, hill2)), sun));
+            };
+        case IconShape::Speaker:
+            return [u](float x, float y) {
+                std::vector<Vec2> cone = {{-u * 0.78f, u * 0.26f}, {-u * 0.4f, u * 0.26f}, {-u * 0.02f, u * 0.64f},
+                                          {-u * 0.02f, -u * 0.64f}, {-u * 0.4f, -u * 0.26f}, {-u * 0.78f, -u * 0.26f}};
+                float waves = Union(Arc(x, y, {-u * 0.05f, 0}, u * 0.36f, u * 0.07f, -45, 45),
+                                    Arc(x, y, {-u * 0.05f, 0}, u * 0.66f, u * 0.07f, -48, 48));
+                return Union(Polygon(x, y, cone), waves);
+            };
+        case IconShape::Note:
+            return [u](float x, float y) {
+                float head = Length((x + u * 0.22f) * 0.85f, y + u * 0.52f) - u * 0.26f;
+                float stem = Segment(x, y, {u * 0.06f, -u * 0.5f}, {u * 0.06f, u * 0.82f}, u * 0.08f);
+                float flag = Segment(x, y, {u * 0.06f, u * 0.82f}, {u * 0.5f, u * 0.34f}, u * 0.09f);
+                return Union(head, Union(stem, flag));
+            };
+        case IconShape::Phone:
+            return [u](float x, float y) {
+                float body = Subtract(RoundedBox(x, y, u * 0.38f, u * 0.78f, u * 0.12f), RoundedBox(x, y + u * 0.04f, u * 0.26f, u * 0.54f, u * 0.03f));
+                float t = u * 0.06f;
+                float marks = Union(Union(Segment(x, y, {-u * 0.6f, -u * 0.3f}, {-u * 0.6f, u * 0.3f}, t),
+                                          Segment(x, y, {u * 0.6f, -u * 0.3f}, {u * 0.6f, u * 0.3f}, t)),
+                                    Union(Segment(x, y, {-u * 0.82f, -u * 0.16f}, {-u * 0.82f, u * 0.16f}, t),
+                                          Segment(x, y, {u * 0.82f, -u * 0.16f}, {u * 0.82f, u * 0.16f}, t)));
+                return Union(body, marks);
+            };
+        case IconShape::Question:
+            return [u](float x, float y) {
+                float t = u * 0.14f;
+                float hook = Arc(x, y, {0, u * 0.32f}, u * 0.36f, t, -90, 200);
+                float stem = Segment(x, y, {0, -u * 0.04f}, {0, -u * 0.3f}, t);
+                float dot = Length(x, y + u * 0.68f) - u * 0.15f;
+                return Union(Union(hook, stem), dot);
+            };
+        case IconShape::Disc:
+            return [u](float x, float y) { return Length(x, y) - u * 0.8f; };
+        case IconShape::Square:
+            return [u](float x, float y) { return RoundedBox(x, y, u * 0.7f, u * 0.7f, u * 0.1f); };
+        case IconShape::Triangle: {
+            std::vector<Vec2> pts = {{0, u * 0.85f}, {-u * 0.9f, -u * 0.7f}, {u * 0.9f, -u * 0.7f}};
+            return [pts](float x, float y) { return Polygon(x, y, pts); };
+        }
+        case IconShape::Diamond: {
+            std::vector<Vec2> pts = {{0, u * 0.92f}, {-u * 0.7f, 0}, {0, -u * 0.92f}, {u * 0.7f, 0}};
+            return [pts](float x, float y) { return Polygon(x, y, pts); };
+        }
+        case IconShape::Ring:
+            return [u](float x, float y) { return std::abs(Length(x, y) - u * 0.6f) - u * 0.2f; };
+        case IconShape::Bar:
+            return [u](float x, float y) { return RoundedBox(x, y, u * 0.85f, u * 0.26f, u * 0.08f); };
     }
     return [](float, float) { return 1.0f; };
 }
@@ -195,6 +320,24 @@ std::string ToString(IconShape shape) {
         case IconShape::ArrowDown: return "ArrowDown";
         case IconShape::ArrowLeft: return "ArrowLeft";
         case IconShape::ArrowRight: return "ArrowRight";
+        case IconShape::Coin: return "Coin";
+        case IconShape::UndoArrow: return "UndoArrow";
+        case IconShape::ShuffleArrows: return "ShuffleArrows";
+        case IconShape::Drop: return "Drop";
+        case IconShape::AddBox: return "AddBox";
+        case IconShape::House: return "House";
+        case IconShape::Bag: return "Bag";
+        case IconShape::Frame: return "Frame";
+        case IconShape::Speaker: return "Speaker";
+        case IconShape::Note: return "Note";
+        case IconShape::Phone: return "Phone";
+        case IconShape::Question: return "Question";
+        case IconShape::Disc: return "Disc";
+        case IconShape::Square: return "Square";
+        case IconShape::Triangle: return "Triangle";
+        case IconShape::Diamond: return "Diamond";
+        case IconShape::Ring: return "Ring";
+        case IconShape::Bar: return "Bar";
     }
     return "Unknown";
 }

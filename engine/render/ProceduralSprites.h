@@ -10,7 +10,12 @@
 
 namespace engine {
 
-enum class IconShape { Check, Cross, Padlock, Star, Heart, Plus, Gear, ArrowUp, ArrowDown, ArrowLeft, ArrowRight };
+enum class IconShape {
+    Check, Cross, Padlock, Star, Heart, Plus, Gear, ArrowUp, ArrowDown, ArrowLeft, ArrowRight,
+    Coin, UndoArrow, ShuffleArrows, Drop, AddBox, House, Bag, Frame, Speaker, Note, Phone, Question,
+    // Plain solid symbols, the colour marks of blocks.
+    Disc, Square, Triangle, Diamond, Ring, Bar,
+};
 
 struct ShapeStyle {
     Color fill{1, 1, 1, 1};

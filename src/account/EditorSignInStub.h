@@ -7,7 +7,7 @@
 
 #include "src/account/ILoginProvider.h"
 
-#if !KELVADO_DEVELOPMENT_HOST
+#if !KELVADO_DEV_HOST
 #error "EditorSignInStub is part of development-host builds only"
 #endif
 

@@ -2,7 +2,7 @@
 
 #include "src/account/GoogleIdSignInBridge.h"
 #include "src/online/GoogleSdkLocalConfig.h"
-#if KELVADO_DEVELOPMENT_HOST
+#if KELVADO_DEV_HOST
 #include "src/account/EditorSignInStub.h"
 #endif
 
@@ -10,7 +10,7 @@ namespace Kelvado::OnlineSdk {
 
 GoogleLoginProvider::GoogleLoginProvider(std::shared_ptr<const GoogleSdkLocalConfig> config)
     : config(std::move(config)) {
-#if KELVADO_DEVELOPMENT_HOST
+#if KELVADO_DEV_HOST
     fallback = std::make_unique<EditorSignInStub>(this->config);
 #endif
 }

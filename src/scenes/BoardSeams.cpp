@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
+#include "src/progression/skins/SkinController.h"
+#include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/level/BoardRewards.h"
 #include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/level/GameShell.h"
@@ -24,16 +26,18 @@ public:
     explicit GameShell(engine::GameObject* devOverlay) : _devOverlay(devOverlay) {}
 
     void CheckStoredPrefs() override { GameLoader::CheckStoredPrefs(); }
-    // Skins, tutorials and the store's purchase bridge are not built yet.
-    void InitSkins() override {}
-    void InitTutorials() override {}
+    // The skin controller sits on the game manager's object, which is being created.
+    void InitSkins() override {
+        GameManager* manager = GameManager::Instance.Get();
+        if (SkinController* skins = manager ? manager->GetComponent<SkinController>() : nullptr) skins->Init();
+    }
+    // The store's purchase bridge is not built yet.
     void InitPurchaseBridge() override {}
     void RegisterDevPanel() override {
         engine::Text* label = _devOverlay ? _devOverlay->GetComponentInChildren<engine::Text>(true) : nullptr;
         DevPanelEnabler::RegisterPanel(_devOverlay.Get(), label);
     }
     void SetDevLevelText(const std::string&) override { DevPanelEnabler::SetDevLevelText(); }
-    void CheckTutorial() override {}
 
 private:
     engine::Ref<engine::GameObject> _devOverlay;

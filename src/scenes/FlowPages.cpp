@@ -3,10 +3,12 @@
 #include "src/progression/coins/CoinUIController.h"
 #include "src/progression/lives/LivesIndicator.h"
 #include "src/progression/lives/NoMoreLivesPopup.h"
+#include "src/scenes/uikit/GameIcons.h"
 #include "src/scenes/uikit/UiKit.h"
 #include "src/shell/audio/SettingTogglesManager.h"
 #include "src/shell/pages/ContinueOnFailedPopup.h"
 #include "src/shell/pages/HomePanel.h"
+#include "src/shell/settings/ColorSymbolsToggle.h"
 #include "src/shell/settings/LevelSettingPopup.h"
 #include "src/shell/settings/SettingPopup.h"
 
@@ -22,8 +24,8 @@ engine::Button& CloseButton(engine::Transform& card, engine::Vec2 at) {
 
 engine::Template CoinFlyTemplate() {
     return engine::Template{"Coin", [](engine::Transform* parent) -> engine::GameObject& {
-                                engine::UIImage& coin = ui::CreateImage("Coin", *parent, Hex("#FACC15"),
-                                                                        engine::ProceduralSprites::Circle(64));
+                                engine::UIImage& coin = ui::CreateImage("Coin", *parent, engine::Color{1, 1, 1, 1},
+                                                                        GameIcons::Sprite(GameIcons::Meaning::Coin, 128));
                                 coin.SetRaycastTarget(false);
                                 ui::Rect(coin).SetSizeDelta({64, 64});
                                 return coin.gameObject();
@@ -40,7 +42,7 @@ engine::Template FloatingTextTemplate() {
 
 // One switch of the settings: [0] shown while on, [1] while off, each a button.
 SettingTogglesManager::TogglePair Switch(engine::Transform& card, const char* name, const char* label, float y) {
-    UiKit::Label(name, card, label, 48, {-160, y}, {360, 100}, "#0F172A", true);
+    UiKit::Label(name, card, label, 44, {-130, y}, {420, 100}, "#0F172A", true);
     engine::Button& on = UiKit::RoundedButton("On", card, "ON", {220, y}, {220, 100}, "#22C55E");
     engine::Button& off = UiKit::RoundedButton("Off", card, "OFF", {220, y}, {220, 100}, "#94A3B8");
     on.gameObject().SetName(std::string(name) + "On");
@@ -54,6 +56,7 @@ void BuildHomeWallet(HomePanel& page, engine::Transform& pageRoot) {
     if (page.CoinBoxButton) {
         auto& counter = page.CoinBoxButton->gameObject().AddComponent<CoinUIController>();
         counter.coinText = ui::ButtonLabel(*page.CoinBoxButton);
+        GameIcons::BeforeLabel(page.CoinBoxButton->transform(), counter.coinText.Get(), GameIcons::Meaning::Coin, 84, 10);
         counter.coinFlyTarget = &page.CoinBoxButton->transform();
         engine::RectTransform& center = ui::CreateRect("CoinSpawnPoint", &pageRoot);
         center.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
@@ -65,9 +68,13 @@ void BuildHomeWallet(HomePanel& page, engine::Transform& pageRoot) {
     if (page.LivesBoxButton) {
         auto& indicator = page.LivesBoxButton->gameObject().AddComponent<LivesIndicator>();
         engine::Text* count = ui::ButtonLabel(*page.LivesBoxButton);
+        // The heart with the count inside it, the timer or "Full!" beside.
+        engine::UIImage& heart = GameIcons::Image("Heart", page.LivesBoxButton->transform(), GameIcons::Meaning::Lives, {0, 0}, 92);
+        ui::Rect(heart).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {92, 92});
+        heart.transform().SetAsFirstSibling();
         if (count) {
-            count->SetFontSize(44);
-            ui::Rect(*count).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {70, 90});
+            count->SetFontSize(42);
+            ui::Rect(*count).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 2}, {72, 90});
         }
         indicator.livesText = count;
         engine::Text& timer = UiKit::Label("LivesTimer", page.LivesBoxButton->transform(), "Full!", 30, {30, 0},
@@ -110,10 +117,12 @@ void BuildContinueOnFailedPopup(engine::Transform& controller) {
     engine::Button& purchase = UiKit::RoundedButton("PurchaseButton", card.transform(), "", {0, -240}, {520, 150});
     page.onPurchase = &purchase;
     page.coins = ui::ButtonLabel(purchase);
+    GameIcons::BeforeLabel(purchase.transform(), page.coins.Get(), GameIcons::Meaning::Coin, 90, 40);
     engine::Button& coinBox =
-        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 380}, {260, 90}, "#F59E0B", "#FFFFFF", 40);
+        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 380}, {260, 90}, "#334155", "#FFFFFF", 40);
     page.onCoinBox = &coinBox;
     page.coinBoxText = ui::ButtonLabel(coinBox);
+    GameIcons::BeforeLabel(coinBox.transform(), page.coinBoxText.Get(), GameIcons::Meaning::Coin, 72, 8);
     page.onCloseButton = &CloseButton(card.transform(), {380, 380});
     page.database = ContinuePopupDatabase::Load();
 }
@@ -127,7 +136,8 @@ void BuildNoMoreLivesPopup(engine::Transform& controller) {
     page.refillCoins = 100;
     // The coin box and the close button share the card's top row; the title sits below them.
     page.livesTitle = &UiKit::Label("Title", card.transform(), "Lives", 72, {0, 225}, {800, 110}, "#0F172A", true);
-    page.livesCount = &UiKit::Label("Count", card.transform(), "0", 96, {0, 90}, {300, 130}, "#EF4444", true);
+    GameIcons::Image("Heart", card.transform(), GameIcons::Meaning::Lives, {0, 85}, 190);
+    page.livesCount = &UiKit::Label("Count", card.transform(), "0", 80, {0, 95}, {300, 130}, "#FFFFFF", true);
     page.livesTimer = &UiKit::Label("Timer", card.transform(), "", 48, {0, -30}, {600, 80}, "#475569");
     engine::RectTransform& hand = ui::CreateRect("WatchLine", &card.transform());
     hand.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-260, -30}, {10, 40});
@@ -135,10 +145,12 @@ void BuildNoMoreLivesPopup(engine::Transform& controller) {
     engine::Button& refill = UiKit::RoundedButton("RefillButton", card.transform(), "", {0, -200}, {560, 150});
     page.onRefillCoins = &refill;
     page.refillCoinText = ui::ButtonLabel(refill);
+    GameIcons::BeforeLabel(refill.transform(), page.refillCoinText.Get(), GameIcons::Meaning::Coin, 90, 40);
     engine::Button& coinBox =
-        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 340}, {240, 90}, "#F59E0B", "#FFFFFF", 40);
+        UiKit::RoundedButton("CoinBox", card.transform(), "", {-280, 340}, {240, 90}, "#334155", "#FFFFFF", 40);
     page.onCoinBox = &coinBox;
     page.livesCoinText = ui::ButtonLabel(coinBox);
+    GameIcons::BeforeLabel(coinBox.transform(), page.livesCoinText.Get(), GameIcons::Meaning::Coin, 72, 8);
     page.onCloseButton = &CloseButton(card.transform(), {380, 340});
 }
 
@@ -151,15 +163,17 @@ void BuildSettingPopup(engine::Transform& controller) {
     page.card = &ui::Rect(card);
     UiKit::Label("Header", card.transform(), "Settings", 72, {0, 500}, {800, 110}, "#0F172A", true);
     auto& toggles = card.gameObject().AddComponent<SettingTogglesManager>();
-    toggles.soundToggleSprites = Switch(card.transform(), "Sound", "Sound", 330);
-    toggles.musicToggleSprites = Switch(card.transform(), "Music", "Music", 200);
-    toggles.vibrateToggleSprites = Switch(card.transform(), "Vibration", "Vibration", 70);
-    page.shareAppButton = &UiKit::RoundedButton("GiftCodeButton", card.transform(), "Gift Code", {0, -100}, {600, 120},
+    toggles.soundToggleSprites = Switch(card.transform(), "Sound", "Sound", 360);
+    toggles.musicToggleSprites = Switch(card.transform(), "Music", "Music", 240);
+    toggles.vibrateToggleSprites = Switch(card.transform(), "Vibration", "Vibration", 120);
+    card.gameObject().AddComponent<ColorSymbolsToggle>().toggleSprites =
+        Switch(card.transform(), "ColorSymbols", "Colour symbols", 0);
+    page.shareAppButton = &UiKit::RoundedButton("GiftCodeButton", card.transform(), "Gift Code", {0, -140}, {600, 110},
                                                 "#3B82F6");
-    page.rateAppButton = &UiKit::RoundedButton("SignOutButton", card.transform(), "Sign Out", {0, -250}, {600, 120},
+    page.rateAppButton = &UiKit::RoundedButton("SignOutButton", card.transform(), "Sign Out", {0, -270}, {600, 110},
                                                "#64748B");
     page.moreAppButton = &UiKit::RoundedButton("SwitchAccountButton", card.transform(), "Switch Account", {0, -400},
-                                               {600, 120}, "#64748B");
+                                               {600, 110}, "#64748B");
     page.privacyButton = &UiKit::RoundedButton("PrivacyButton", card.transform(), "Privacy Policy", {-200, -520},
                                                {360, 80}, "#94A3B8", "#FFFFFF", 32);
     page.privacySetting = &UiKit::RoundedButton("PrivacySettingButton", card.transform(), "Privacy Settings",
@@ -176,10 +190,7 @@ void BuildLevelSettingPopup(engine::Transform& controller) {
     engine::Button& gear = UiKit::RoundedButton("SettingButton", *levelPanel, "", {0, 0}, gearSize, "#64748B");
     ui::Rect(gear).Set({1, 0}, {1, 0}, {0.5f, 0.5f}, gearAt, gearSize);
     ui::AddSortingCanvas(gear.gameObject(), 0);
-    engine::UIImage& gearIcon = ui::CreateImage("Icon", gear.transform(), Hex("#F8FAFC"),
-                                                engine::ProceduralSprites::Icon(engine::IconShape::Gear, 96));
-    gearIcon.SetRaycastTarget(false);
-    ui::Rect(gearIcon).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    engine::UIImage& gearIcon = GameIcons::Image("Icon", gear.transform(), GameIcons::Meaning::Settings, {0, 0}, 90);
     gear.onClick.SetListener("LevelSettingPopup.Toggle", [] { LevelSettingPopup::ToggleFromSettingButton(); });
 
     engine::RectTransform& root = UiKit::PageRoot("LevelSettingPopup", controller, true);
@@ -195,20 +206,17 @@ void BuildLevelSettingPopup(engine::Transform& controller) {
         return rect;
     };
     auto& toggles = root.gameObject().AddComponent<SettingTogglesManager>();
-    auto pair = [&](engine::RectTransform& at, const char* name, engine::IconShape shape) {
+    auto pair = [&](engine::RectTransform& at, const char* name, GameIcons::Meaning meaning) {
         engine::Button& on = UiKit::RoundedButton("On", at, "", {0, 0}, gearSize, "#22C55E");
         engine::Button& off = UiKit::RoundedButton("Off", at, "", {0, 0}, gearSize, "#94A3B8");
         for (engine::Button* b : {&on, &off}) {
-            engine::UIImage& glyph = ui::CreateImage(name, b->transform(), Hex("#FFFFFF"),
-                                                     engine::ProceduralSprites::Icon(shape, 96));
-            glyph.SetRaycastTarget(false);
-            ui::Rect(glyph).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+            GameIcons::Image(name, b->transform(), meaning, {0, 0}, 84);
         }
         return SettingTogglesManager::TogglePair{&on.gameObject(), &off.gameObject()};
     };
-    toggles.soundToggleSprites = pair(slot("Sound", 0), "SoundIcon", engine::IconShape::Heart);
-    toggles.musicToggleSprites = pair(slot("Music", 1), "MusicIcon", engine::IconShape::Star);
-    toggles.vibrateToggleSprites = pair(slot("Vibration", 2), "VibrationIcon", engine::IconShape::Check);
+    toggles.soundToggleSprites = pair(slot("Sound", 0), "SoundIcon", GameIcons::Meaning::Sound);
+    toggles.musicToggleSprites = pair(slot("Music", 1), "MusicIcon", GameIcons::Meaning::Music);
+    toggles.vibrateToggleSprites = pair(slot("Vibration", 2), "VibrationIcon", GameIcons::Meaning::Vibration);
     engine::RectTransform& exit = slot("Exit", 3);
     page.onExitButton = &UiKit::RoundedButton("ExitButton", exit, "Exit", {0, 0}, gearSize, "#EF4444", "#FFFFFF", 34);
 }

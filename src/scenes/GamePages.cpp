@@ -4,6 +4,9 @@
 #include "src/presentation/motion/ConfettiManager.h"
 #include "src/presentation/motion/LogoIntroAnimator.h"
 #include "src/scenes/FlowPages.h"
+#include "src/scenes/SkinScenes.h"
+#include "src/scenes/uikit/CentredRow.h"
+#include "src/scenes/uikit/GameIcons.h"
 #include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/DevPanelEnabler.h"
 #include "src/shell/pages/HomePanel.h"
@@ -116,10 +119,10 @@ void BuildHomePanel(engine::Transform& controller) {
                                               engine::ProceduralSprites::RoundedRect(96, 96, 32));
     topBar.SetType(engine::ImageType::Sliced);
     ui::Rect(topBar).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, HomePanel::TopBarHiddenY}, {1000, 140});
-    page.CoinBoxButton = &UiKit::RoundedButton("CoinBox", topBar.transform(), "Coins", {-300, 0}, {340, 100}, "#F59E0B");
-    page.LivesBoxButton = &UiKit::RoundedButton("LivesBox", topBar.transform(), "Lives", {0, 0}, {220, 100}, "#EF4444");
-    page.SettingButton = &UiKit::RoundedButton("SettingButton", topBar.transform(), "Settings", {330, 0}, {260, 100},
-                                               "#64748B", "#FFFFFF", 34);
+    page.CoinBoxButton = &UiKit::RoundedButton("CoinBox", topBar.transform(), "0", {-290, 0}, {340, 100}, "#1E3A5F");
+    page.LivesBoxButton = &UiKit::RoundedButton("LivesBox", topBar.transform(), "", {40, 0}, {260, 100}, "#1E3A5F");
+    page.SettingButton = &UiKit::RoundedButton("SettingButton", topBar.transform(), "", {400, 0}, {110, 110}, "#475569");
+    GameIcons::Image("Icon", page.SettingButton->transform(), GameIcons::Meaning::Settings, {0, 0}, 84);
     page.topBar = &ui::Rect(topBar);
 
     BuildHomeLogo(root);
@@ -134,17 +137,12 @@ void BuildHomePanel(engine::Transform& controller) {
     BuildHomeWallet(page, root);
 }
 
-void BuildComingSoonPanel(engine::Transform& controller, const char* name, const char* title, bool shop) {
+void BuildComingSoonPanel(engine::Transform& controller, const char* name, const char* title) {
     engine::RectTransform& root = UiKit::PageRoot(name, controller);
     engine::UIImage& card = UiKit::Card(root, {900, 520}, {0, 120});
     UiKit::Label("Title", card.transform(), title, 72, {0, 120}, {800, 120}, "#0F172A", true);
-    engine::Text& message = UiKit::Label("Message", card.transform(),
-                                         shop ? "The shop is coming soon." : "Backgrounds are coming soon.", 44,
+    engine::Text& message = UiKit::Label("Message", card.transform(), "The shop is coming soon.", 44,
                                          {0, -60}, {800, 160}, "#475569");
-    if (!shop) {
-        root.gameObject().AddComponent<CollectionPanel>();
-        return;
-    }
     auto& panel = root.gameObject().AddComponent<ShopPanel>();
     engine::RectTransform& content = ui::CreateRect("Content", &card.transform());
     content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {800, 320});
@@ -160,12 +158,13 @@ void BuildShopPopup(engine::Transform& controller) {
     engine::UIImage& card = UiKit::Card(root, {900, 760});
     page.animPopup = ScaleAnimation(&card.transform());
     UiKit::Label("Title", card.transform(), "Shop", 72, {0, 260}, {800, 120}, "#0F172A", true);
-    engine::UIImage& coins = ui::CreateImage("CoinBox", card.transform(), Hex("#F59E0B"),
+    engine::UIImage& coins = ui::CreateImage("CoinBox", card.transform(), Hex("#334155"),
                                              engine::ProceduralSprites::RoundedRect(96, 96, 32));
     coins.SetType(engine::ImageType::Sliced);
     coins.SetRaycastTarget(false);
     ui::Rect(coins).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {300, 90});
     page.coinText = &UiKit::Label("CoinText", coins.transform(), "0", 44, {0, 0}, {280, 90}, "#FFFFFF", true);
+    GameIcons::BeforeLabel(coins.transform(), page.coinText.Get(), GameIcons::Meaning::Coin, 72, 10);
     engine::RectTransform& content = ui::CreateRect("Content", &card.transform());
     content.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {800, 320});
     page.content = &content;
@@ -196,18 +195,15 @@ NavigationBar& BuildNavigationBar(engine::Transform& controller) {
         NavigationType type;
         const char* name;
         const char* label;
-        engine::IconShape icon;
-    } tabs[] = {{NavigationType::Collection, "CollectionTab", "Collection", engine::IconShape::Star},
-                {NavigationType::Home, "HomeTab", "Home", engine::IconShape::Heart},
-                {NavigationType::Shop, "ShopTab", "Shop", engine::IconShape::Plus}};
+        GameIcons::Meaning icon;
+    } tabs[] = {{NavigationType::Collection, "CollectionTab", "Collection", GameIcons::Meaning::CollectionTab},
+                {NavigationType::Home, "HomeTab", "Home", GameIcons::Meaning::HomeTab},
+                {NavigationType::Shop, "ShopTab", "Shop", GameIcons::Meaning::ShopTab}};
     for (const auto& tab : tabs) {
         engine::UIImage& cell = ui::CreateImage(tab.name, bar.transform(), Hex("#0F172A").WithAlpha(0.0f));
         auto& button = cell.gameObject().AddComponent<engine::Button>();
         button.SetTransition(engine::Transition::None);
-        engine::UIImage& icon = ui::CreateImage("Icon", cell.transform(), Hex("#F8FAFC"),
-                                                engine::ProceduralSprites::Icon(tab.icon, 96));
-        icon.SetRaycastTarget(false);
-        ui::Rect(icon).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {90, 90});
+        engine::UIImage& icon = GameIcons::Image("Icon", cell.transform(), tab.icon, {0, 22}, 90);
         engine::Text& label = UiKit::Label("Text", cell.transform(), tab.label, 34, {0, -70}, {300, 50}, "#F8FAFC", true);
         nav.navigationItems.push_back({tab.type, &button, &ui::Rect(icon), &ui::Rect(label)});
     }
@@ -220,6 +216,51 @@ void BuildLevelPanel(engine::Transform& controller) {
     engine::RectTransform& topbar = ui::CreateRect("TopBarSlot", &root);
     topbar.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 300});
     page.topbar = &topbar;
+}
+
+// The win: its own card over a dark scrim (the board fades behind it): a trophy burst of three
+// stars, "Level N Complete!", the coins earned flying to the wallet pill, and Continue.
+void BuildLevelCompletePanel(engine::Transform& controller) {
+    engine::RectTransform& root = UiKit::PageRoot("LevelCompletePanel", controller, true);
+    auto& page = root.gameObject().AddComponent<LevelCompletePanel>();
+    UiKit::Backdrop(root, 0.8f);
+    engine::UIImage& card = UiKit::Card(root, {900, 1000}, {0, -40});
+    engine::Transform& c = card.transform();
+    engine::UIImage& band = ui::CreateImage("TitleBand", c, Hex("#22C55E"), engine::ProceduralSprites::RoundedRect(128, 128, 48));
+    band.SetType(engine::ImageType::Sliced);
+    band.SetRaycastTarget(false);
+    ui::Rect(band).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {900, 200});
+    page.titleText = &UiKit::Label("Header", band.transform(), "Level Complete!", 64, {0, 0}, {840, 120}, "#FFFFFF", true);
+    engine::ShapeStyle gold{Hex("#FDE047"), Hex("#F59E0B"), true, 6, Hex("#B45309")};
+    const struct { float x, y, side; } stars[] = {{-210, 170, 170}, {0, 215, 230}, {210, 170, 170}};
+    for (const auto& star : stars) {
+        engine::UIImage& image =
+            ui::CreateImage("Star", c, engine::Color{1, 1, 1, 1}, engine::ProceduralSprites::Icon(engine::IconShape::Star, 192, gold));
+        image.SetRaycastTarget(false);
+        ui::Rect(image).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {star.x, star.y}, {star.side, star.side});
+    }
+    UiKit::Label("RewardCaption", c, "Reward", 40, {0, 10}, {600, 60}, "#64748B", true);
+    // The coins wait behind the reward pill, then fly to the wallet.
+    for (int i = 0; i < 6; ++i) {
+        engine::UIImage& coin = GameIcons::Image("FlyingCoin", c, GameIcons::Meaning::Coin, {-90.0f + 36.0f * static_cast<float>(i), -80}, 72);
+        page.flyingCoins.push_back(&ui::Rect(coin));
+    }
+    engine::UIImage& reward = ui::CreateImage("Reward", c, Hex("#FEF3C7"), engine::ProceduralSprites::RoundedRect(96, 96, 32));
+    reward.SetType(engine::ImageType::Sliced);
+    reward.SetRaycastTarget(false);
+    ui::Rect(reward).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {300, 110});
+    page.rewardText = &UiKit::Label("Amount", reward.transform(), "+10", 56, {0, 0}, {200, 100}, "#B45309", true);
+    GameIcons::BeforeLabel(reward.transform(), page.rewardText.Get(), GameIcons::Meaning::Coin, 84, 16);
+    // The wallet pill where the home screen's wallet sits, above the scrim.
+    engine::UIImage& wallet = ui::CreateImage("Wallet", root, Hex("#1E3A5F"), engine::ProceduralSprites::RoundedRect(96, 96, 32));
+    wallet.SetType(engine::ImageType::Sliced);
+    wallet.SetRaycastTarget(false);
+    ui::Rect(wallet).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {-290, -110}, {340, 100});
+    page.walletText = &UiKit::Label("Balance", wallet.transform(), "0", 48, {0, 0}, {220, 90}, "#FFFFFF", true);
+    GameIcons::BeforeLabel(wallet.transform(), page.walletText.Get(), GameIcons::Meaning::Coin, 84, 10);
+    page.wallet = &ui::Rect(wallet);
+    // On the page itself, where scripts and players have always found it.
+    page.continueButton = &UiKit::RoundedButton("ContinueButton", root, "Continue", {0, -370}, {620, 160});
 }
 
 // A centred card popup: a header, a message, a confirm and a close button over a backdrop.
@@ -270,9 +311,13 @@ struct GoalRows {
 };
 
 GoalRows BuildGoalRows(engine::Transform& card, const std::string& suffix) {
-    return {BuildGoalRow(card, "BlockGoal", "Blocks" + suffix, -260),
-            BuildGoalRow(card, "LockGoal", "Locks" + suffix, 0),
-            BuildGoalRow(card, "HiddenGoal", "Hidden" + suffix, 260)};
+    GoalRows rows{BuildGoalRow(card, "BlockGoal", "Blocks" + suffix, -260),
+                  BuildGoalRow(card, "LockGoal", "Locks" + suffix, 0),
+                  BuildGoalRow(card, "HiddenGoal", "Hidden" + suffix, 260)};
+    auto& row = card.gameObject().AddComponent<CentredRow>();
+    for (GoalRow* goal : {&rows.blocks, &rows.locks, &rows.hidden})
+        row.items.push_back(&dynamic_cast<engine::RectTransform&>(goal->object->transform()));
+    return rows;
 }
 
 void BuildQuitPopups(engine::Transform& controller) {
@@ -313,11 +358,7 @@ void BuildPopups(engine::Transform& controller) {
         page.invisibleScoreText = goals.hidden.count;
     }
     {
-        engine::RectTransform& root = UiKit::PageRoot("LevelCompletePanel", controller, true);
-        auto& page = root.gameObject().AddComponent<LevelCompletePanel>();
-        UiKit::Backdrop(root, 0.75f);
-        UiKit::Label("Header", root, "Level Complete!", 110, {0, 260}, {1000, 180}, "#FACC15", true);
-        page.continueButton = &UiKit::RoundedButton("ContinueButton", root, "Continue", {0, -200}, {560, 170});
+        BuildLevelCompletePanel(controller);
     }
     {
         engine::RectTransform& root = UiKit::PageRoot("OutOfMovesPopup", controller, true);
@@ -355,6 +396,7 @@ void BuildPopups(engine::Transform& controller) {
         root.gameObject().AddComponent<LoadingPopup>();
         UiKit::Backdrop(root, 0.3f);
     }
+    BuildSkinUnlockedPopup(controller);
     BuildShopPopup(controller);
     {
         CardPopup popup = BuildCardPopup(controller, "SuccessErrorPopup", "", "", "Continue");
@@ -389,8 +431,8 @@ engine::GameObject* BuildDevOverlay(engine::Transform& controller) {
 GamePagesResult BuildGamePages(engine::Transform& controller) {
     GamePagesResult result;
     BuildHomePanel(controller);
-    BuildComingSoonPanel(controller, "CollectionPanel", "Collection", false);
-    BuildComingSoonPanel(controller, "ShopPanel", "Shop", true);
+    BuildCollectionPanel(controller);
+    BuildComingSoonPanel(controller, "ShopPanel", "Shop");
     BuildLevelPanel(controller);
     result.navigationBar = &BuildNavigationBar(controller);
     BuildPopups(controller);

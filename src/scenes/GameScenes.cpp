@@ -11,10 +11,13 @@
 #include "src/scenes/BoardSeams.h"
 #include "src/scenes/ShellPageFramework.h"
 #include "src/scenes/ShellSeams.h"
+#include "src/scenes/SkinScenes.h"
+#include "src/scenes/TutorialScreens.h"
 #include "src/scenes/board/BoardScene.h"
 #include "src/shell/pages/LevelPanel.h"
 #include "src/scenes/LoadingViewTemplate.h"
 #include "src/scenes/LoginGatewayViewTemplate.h"
+#include "src/scenes/commerce/CommerceSetup.h"
 #include "src/scenes/uikit/UiKit.h"
 #include "src/shell/core/CameraScaler.h"
 #include "src/shell/core/ScreenResizeManager.h"
@@ -24,6 +27,7 @@
 #include "src/shell/pages/CanvasController.h"
 #include "src/shell/pages/NavigationBar.h"
 #include "src/shell/ui/UIController.h"
+#include "src/tutorials/TutorialSeams.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -49,6 +53,7 @@ engine::Camera& CreateCamera(const char* background) {
 void RegisterGameScenes(engine::App& app) {
     RegisterLoadingViewTemplate(app.templates());
     RegisterLoginGatewayViewTemplate(app.templates());
+    InstallCommerce(app);
     app.RegisterScene(InitSceneName, BuildInitScene);
     app.RegisterScene(GameSceneName, BuildGameScene);
 }
@@ -78,6 +83,7 @@ void BuildGameScene(engine::Scene& scene) {
     InstallBoosterGame(app);
     // The board first, so the game manager's creation runs before the pages' components.
     BoardObjects board = BuildBoardObjects(scene);
+    InstallSkins(*board.gameManagerObject);
     engine::Camera& camera = *board.camera;
     camera.gameObject().AddComponent<CameraScaler>();
 
@@ -107,6 +113,7 @@ void BuildGameScene(engine::Scene& scene) {
         if (levelPanel->topbar) BuildLevelTopBar(*levelPanel->topbar);
         BuildBoosterScreens(controllerRect, *levelPanel);
     }
+    BuildTutorialScreens(canvas, controllerRect, *board.gameManagerObject);
 
     CanvasController& canvasController = canvasObject.AddComponent<CanvasController>();
     canvasController.CanvasScaler = &scaler;
@@ -114,6 +121,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     app.SetService<IPageFramework>(std::make_shared<ShellPageFramework>(controller));
     RegisterBoardSeams(app, pages.devOverlay);
+    RegisterTutorialSeams(app);
 }
 
 }  // namespace KelvadoPuzzle

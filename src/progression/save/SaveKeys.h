@@ -23,6 +23,8 @@ inline constexpr std::string_view IsLevelScreen = "IsLevelScreen";
 inline constexpr std::string_view IsSoundEnable = "IsSoundEnable";
 inline constexpr std::string_view IsMusicEnable = "IsMusicEnable";
 inline constexpr std::string_view IsVibrateEnable = "IsVibrateEnable";
+// 1 while blocks carry the symbol of their colour (for players who cannot tell colours apart).
+inline constexpr std::string_view ColorSymbols = "ColorSymbols";
 // int; default the game settings' coins. Coin changes mark "coins_changed".
 inline constexpr std::string_view GoldCoin = "GoldCoin";
 // int; default 0. Coins earned, not yet animated into the wallet.

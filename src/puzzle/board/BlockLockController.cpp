@@ -83,6 +83,18 @@ void BlockLockController::UpdateLockedObjectives(const std::vector<TotalObjectiv
 
 void BlockLockController::SetLockBoxSize(engine::Vec2 newSize) {
     if (lockBox) lockBox->SetSize(newSize);
+    // The padlock sits at the top of the plate and the objective chips rise from its bottom
+    // (one unit apart), so neither covers the other on a tall box.
+    const float half = newSize.y * 0.5f;
+    if (lockSprite) {
+        engine::Transform& padlock = lockSprite->transform();
+        engine::Vec3 p = padlock.localPosition();
+        padlock.SetLocalPosition({p.x, std::max(0.2f, half - 0.6f), p.z});
+    }
+    if (goalBoxContainer) {
+        engine::Vec3 p = goalBoxContainer->localPosition();
+        goalBoxContainer->SetLocalPosition({p.x, std::min(-0.8f, -half + 0.6f), p.z});
+    }
     for (auto* batch : {batch1.Get(), batch2.Get(), batch3.Get(), batch4.Get()}) SpreadLockParticles(batch);
     UpdateDustParticleShape(newSize.y);
 }

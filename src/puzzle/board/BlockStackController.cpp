@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "src/puzzle/board/BlockAnimationSpeedUp.h"
+#include "src/puzzle/board/ColorSymbols.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/level/BoardSound.h"
 
@@ -21,19 +22,28 @@ void BlockStackController::SetData(int i) {
     }
     _colorData = *data;
     if (blockSprite) blockSprite->SetSprite(_colorData.blockSprite);
+    if (symbolSprite) symbolSprite->SetSprite(ColorSymbols::SpriteOf(i));
+    RefreshColorSymbol();
     SetBlockMatchPartical();
     SetRecolorPartical();
 }
 
+void BlockStackController::RefreshColorSymbol() {
+    if (symbolSprite) symbolSprite->gameObject().SetActive(!_isInvisible && ColorSymbols::Enabled());
+}
+
 void BlockStackController::SetInvisible(bool setValue) {
     _isInvisible = setValue;
+    RefreshColorSymbol();
     if (setValue) {
         if (invisibleImage) invisibleImage->SetColor(invisibleImage->color().WithAlpha(1));
+        if (invisibleMark) invisibleMark->SetColor(invisibleMark->color().WithAlpha(1));
         if (blockSprite) blockSprite->SetColor(blockSprite->color().WithAlpha(0));
         return;
     }
     if (blockSprite) blockSprite->SetColor(blockSprite->color().WithAlpha(1));
     if (invisibleImage) engine::Tween::Fade(*invisibleImage, 0.0f, 0.1f);
+    if (invisibleMark) engine::Tween::Fade(*invisibleMark, 0.0f, 0.1f);
 }
 
 float BlockStackController::StartFrameFraction(int startFrame, int tiles) {
@@ -50,6 +60,9 @@ void BlockStackController::SetStartFrame(engine::ParticleSystem* system) {
 void BlockStackController::SetBlockMatchPartical() {
     for (auto* system : {p1.Get(), p2.Get(), p3.Get(), p1Shadow.Get(), p2Shadow.Get(), p3Shadow.Get()})
         SetStartFrame(system);
+    // The clear throws pieces of the block's own colour; the shadows keep theirs.
+    for (auto* system : {matchParticle.Get(), p1.Get(), p2.Get(), p3.Get()})
+        if (system) system->main.startColor = _colorData.blockColor;
 }
 
 void BlockStackController::SetRecolorPartical() {

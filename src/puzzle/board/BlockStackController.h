@@ -19,6 +19,9 @@ public:
     // --- scene settings (the block template sets them) ---
     engine::Ref<engine::SpriteRenderer> blockSprite;
     engine::Ref<engine::SpriteRenderer> invisibleImage;
+    engine::Ref<engine::SpriteRenderer> invisibleMark;  // the cover's "?", shown and faded with it
+    // The mark of the block's colour, shown while colour symbols are on and the block is shown.
+    engine::Ref<engine::SpriteRenderer> symbolSprite;
     engine::Ref<engine::ParticleSystem> matchParticle;
     engine::Ref<engine::ParticleSystem> p1, p1Shadow, p2, p2Shadow, p3, p3Shadow;
     engine::Ref<engine::ParticleSystem> recolorParticle, recolorP1, recolorP2;
@@ -37,6 +40,8 @@ public:
     void SetData(int i);
     // Hiding is immediate; revealing shows the colour at once and fades the cover over 0.1 s.
     void SetInvisible(bool setValue);
+    // Shows or hides the colour mark after the player's choice and the block's cover.
+    void RefreshColorSymbol();
     void SetBlockMatchPartical();
     void SetRecolorPartical();
     // Re-parents the block under the container, keeping its world position.

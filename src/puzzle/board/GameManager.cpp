@@ -11,6 +11,7 @@
 #include "src/progression/save/SaveDefaults.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/LevelManager.h"
+#include "src/puzzle/board/LevelTutorials.h"
 #include "src/puzzle/level/BoardBoosters.h"
 #include "src/puzzle/level/BoardSound.h"
 #include "src/puzzle/level/GameShell.h"
@@ -40,7 +41,7 @@ void GameManager::Awake() {
     if (shell) shell->InitSkins();
     if (auto* boosters = app().UseService<IBoardBoosters>()) boosters->InitBoosters();
     if (_levelManager) _levelManager->Init();
-    if (shell) shell->InitTutorials();
+    if (auto* tutorials = app().UseService<ILevelTutorials>(engine::WhenMissing::Ignore)) tutorials->Init();
     if (pages) pages->Init();
     if (shell) shell->InitPurchaseBridge();
     if (shell) shell->RegisterDevPanel();
@@ -129,7 +130,20 @@ bool GameManager::IsInternetConnection() {
 }
 
 void GameManager::CheckTutorial() {
-    if (auto* shell = engine::UseService<IGameShell>()) shell->CheckTutorial();
+    int level = LevelIndex();
+    if (level == 1 || level == 2) {
+        if (auto* tutorials = engine::UseService<ILevelTutorials>(engine::WhenMissing::Ignore))
+            tutorials->StartUnfinished(level == 1 ? TutorialID::FirstLevel : TutorialID::SecondLevel);
+    }
+    TryStartChallengeTutorial();
+}
+
+void GameManager::TryStartChallengeTutorial() {
+    // Only the first entry of this level is announced: a second one would never be shown.
+    if (const ChallengeTutorialData* entry = challengeTutorialDatabase.FirstAt(LevelIndex())) {
+        ChallengeTutorialData announced = *entry;  // a handler may replace the database
+        Unlocked.Raise(announced);
+    }
 }
 
 }  // namespace KelvadoPuzzle

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
+#include "src/puzzle/board/ChallengeTutorialDatabase.h"
 #include "src/puzzle/board/ColorPalette.h"
 #include "src/puzzle/level/GameMode.h"
 #include "src/puzzle/level/GameSettings.h"
@@ -23,6 +24,7 @@ class GameManager : public engine::Component {
 public:
     // --- scene settings ---
     GameSettings gameSettings;
+    ChallengeTutorialDatabase challengeTutorialDatabase;
     PaletteManager paletteManager;
     engine::Ref<engine::Canvas> mainCanvas;
     engine::Template blockBoxTemplate;
@@ -48,6 +50,11 @@ public:
     static inline std::vector<engine::Ref<BlockController>> BlockControllers;
     // Boxes whose render order was lowered for the shuffle booster.
     static inline std::vector<engine::Ref<BlockController>> BlockSortOrderList;
+    // A challenge introduction is due (the first entry of the database at this level), and
+    // the player has closed its intro popup.
+    using ChallangeCallback = engine::Event<const ChallengeTutorialData&>;
+    static inline ChallangeCallback Unlocked;
+    static inline engine::Event<> onChallangeShown;
 
     static GameMode GetGameMode() { return gameMode; }
     static void SetGameMode(GameMode newMode) { gameMode = newMode; }
@@ -87,11 +94,13 @@ public:
     void ChangeScreen();
     void SetColorPalette(int paletteID);
     static bool IsInternetConnection();
-    // TODO: tutorial start rules arrive with the tutorial framework; until then these go
-    // through the tutorial hook (CheckTutorial) or do nothing.
+    // The level-start check, run each time the level screen becomes current: the guided
+    // tutorial of levels 1 and 2 (through the tutorials' seam), then the challenge check.
     void CheckTutorial();
-    void TryStartChallengeTutorial() {}
-    void DevTryStartChallengeTutorial() {}
+    // Announces the first challenge entry introduced at the current level.
+    void TryStartChallengeTutorial();
+    // Developer action for a button: the challenge check alone.
+    void DevTryStartChallengeTutorial() { TryStartChallengeTutorial(); }
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "src/puzzle/board/ColorSymbols.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/puzzle/level/BoardSound.h"
 
@@ -19,6 +20,10 @@ void GoalBox::ShowColor(int colorIndex) {
         return;
     }
     if (goalSprite) goalSprite->SetSprite(data->blockSprite);
+    if (symbolSprite) {
+        symbolSprite->SetSprite(ColorSymbols::SpriteOf(colorIndex));
+        symbolSprite->gameObject().SetActive(ColorSymbols::Enabled());
+    }
 }
 
 void GoalBox::SetData(const TotalObjective& obj) {

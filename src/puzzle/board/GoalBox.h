@@ -16,6 +16,8 @@ namespace KelvadoPuzzle {
 class GoalBox : public engine::Component {
 public:
     engine::Ref<engine::SpriteRenderer> goalSprite;
+    // The colour's mark over the chip, shown while colour symbols are on.
+    engine::Ref<engine::SpriteRenderer> symbolSprite;
     engine::Ref<BoardText> goalText;
     engine::Ref<engine::GameObject> checkImage;
 

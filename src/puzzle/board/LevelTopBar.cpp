@@ -131,6 +131,7 @@ void LevelTopBar::UpdateInvisibleScore() {
 }
 
 void LevelTopBar::UpdateMovesScore() {
+    if (movesChip) movesChip->SetActive(GameManager::MovesGoalScore() >= 1);
     engine::Ref<LevelTopBar> self(this);
     UpdateScoreUI(
         GameManager::MovesGoalScore(), GameManager::MovesScore(), totalMoves.Get(), nullptr,

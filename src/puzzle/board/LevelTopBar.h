@@ -29,6 +29,8 @@ public:
     engine::Ref<engine::Text> invisibleScore_Text;
     engine::Ref<engine::GameObject> invisibleObject, invisibleCheckImage;
     engine::Ref<engine::Text> totalMoves;
+    // The labelled chip behind the moves counter, shown only when the level limits its moves.
+    engine::Ref<engine::GameObject> movesChip;
     engine::Ref<engine::Canvas> levelTopbarCanvas;
     engine::Template charactorTemplate;
     engine::Ref<engine::Transform> charactorParentTransform;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <future>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Resources.h"
@@ -106,12 +109,56 @@ LevelList LoadLevelList() {
     return list;
 }
 
+// The newest text of each level file whose write waits on the app's background writer: reads
+// in that time are served from it, so the game sees its own writes before they reach the disk.
+struct QueuedLevelFiles {
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> texts;  // by path
+};
+
+engine::BackgroundFileWriter* LevelFileWriter() {
+    engine::App* app = engine::App::TryCurrent();
+    return app ? app->GetService<engine::BackgroundFileWriter>() : nullptr;
+}
+
+QueuedLevelFiles& QueuedFiles(engine::App& app) {
+    if (QueuedLevelFiles* queued = app.GetService<QueuedLevelFiles>()) return *queued;
+    auto made = std::make_shared<QueuedLevelFiles>();
+    app.SetService(made);
+    return *made;
+}
+
+// Replaces a level file, atomically: on the app's background writer when it has one (a level
+// start does not wait for the disk; a failure is logged there and leaves the old file, which
+// the next level start rebuilds), else at once, throwing when that fails.
+void WriteLevelFile(const std::string& path, std::string text) {
+    engine::BackgroundFileWriter* writer = LevelFileWriter();
+    if (writer == nullptr) {
+        Paths::DataDirectory()->WriteAllText(path, text);
+        return;
+    }
+    auto shared = std::make_shared<const std::string>(std::move(text));
+    QueuedFiles(*engine::App::TryCurrent()).texts[path] = shared;
+    writer->Write(path, [shared] { return *shared; });
+}
+
+// A level file's text as the game last wrote it: the queued text while its write is pending,
+// else the disk's; empty when the file does not exist. Throws when the disk cannot be read.
+std::optional<std::string> LevelFileText(const std::string& path) {
+    if (engine::BackgroundFileWriter* writer = LevelFileWriter(); writer && writer->Pending(path)) {
+        const auto& texts = QueuedFiles(*engine::App::TryCurrent()).texts;
+        if (auto it = texts.find(path); it != texts.end()) return *it->second;
+    }
+    engine::DataDirectory* dir = Paths::DataDirectory();
+    if (dir == nullptr || !dir->Exists(path)) return std::nullopt;
+    return dir->ReadAllText(path);
+}
+
 LevelFileRead ReadLevelFile(const std::string& path) {
     LevelFileRead read;
-    engine::DataDirectory* dir = Paths::DataDirectory();
     try {
-        if (dir == nullptr || !dir->Exists(path)) return read;
-        auto parsed = engine::json::Parse<AllItems>(dir->ReadAllText(path), engine::json::Profile::Plain);
+        std::optional<std::string> text = LevelFileText(path);
+        if (!text) return read;
+        auto parsed = engine::json::Parse<AllItems>(*text, engine::json::Profile::Plain);
         if (!parsed || !*parsed) {
             read.state = LevelFileState::Unreadable;
             read.error = parsed ? "the file is empty" : parsed.error();
@@ -185,8 +232,8 @@ LevelStoreStatus JsonManager::FromResourceToCurrentLevel(int levelIndex, const s
     if (dir == nullptr) return Fail(LevelStoreError::NoServices, "no data directory service is installed");
     std::string text = engine::json::ToJson(*chosen, engine::json::Indent::Compact);
     try {
-        dir->WriteAllText(Paths::CurrentLevel(), text);
-        dir->WriteAllText(Paths::RestartLevel(), text);
+        WriteLevelFile(Paths::CurrentLevel(), text);
+        WriteLevelFile(Paths::RestartLevel(), std::move(text));
     } catch (const std::exception& e) {
         return Fail(LevelStoreError::WriteFailed, std::string("could not write the level files: ") + e.what());
     }
@@ -228,6 +275,10 @@ engine::Status JsonManager::SaveUndoMovesToJson(const std::vector<Move>& tempMov
     }
 }
 
+void JsonManager::FlushLevelFiles() {
+    if (engine::BackgroundFileWriter* writer = LevelFileWriter()) writer->Flush();
+}
+
 LevelFileRead JsonManager::ReadCurrentLevel() {
     return Paths::DataDirectory() ? ReadLevelFile(Paths::CurrentLevel()) : LevelFileRead{};
 }
@@ -240,7 +291,9 @@ engine::Status JsonManager::RestoreRestartLevel() {
     engine::DataDirectory* dir = Paths::DataDirectory();
     if (dir == nullptr) return engine::Error("no data directory service is installed");
     try {
-        dir->CopyText(Paths::RestartLevel(), Paths::CurrentLevel());
+        std::optional<std::string> text = LevelFileText(Paths::RestartLevel());
+        if (!text) throw std::runtime_error(std::string(Paths::RestartLevelFileName) + " does not exist");
+        WriteLevelFile(Paths::CurrentLevel(), std::move(*text));
         return engine::Ok();
     } catch (const std::exception& e) {
         engine::Log::Error("[JsonManager]: could not restore the restart level: {0}", e.what());

@@ -3,7 +3,9 @@
 // draws one once the authored levels are passed), writes it as "CurrentLevel.json" and
 // "RestartLevel.json", reads those files back, and writes the undo log to "UndoMoves.json".
 // Services come from the current App: engine::Resources, engine::DataDirectory, engine::Random.
-// Every write replaces its file atomically (the old text or the new, never a torn file).
+// Every write replaces its file atomically (the old text or the new, never a torn file). With
+// the App's engine::BackgroundFileWriter the level files are written on its thread, so a level
+// start never waits for the disk; until a write lands, reads here are served its text.
 // Failures are values and have been logged when the call returns; a missing level list is
 // silent, as a build without levels simply has nothing to show.
 
@@ -55,7 +57,8 @@ public:
     // text to both level files, then calls onComplete. On any failure onComplete is not called,
     // so a caller that passes itself as completion cannot recurse. Past the authored levels a
     // record is drawn (see ChooseLevel) and always written, so after a successful call
-    // "CurrentLevel.json" holds `levelIndex`.
+    // "CurrentLevel.json" holds `levelIndex` (as ReadCurrentLevel sees it; on the disk once the
+    // background writer has written it).
     static LevelStoreStatus FromResourceToCurrentLevel(int levelIndex, const std::function<void()>& onComplete = {});
 
     // Starts parsing the packaged level list on a worker thread (a no-op when this app has it
@@ -80,6 +83,9 @@ public:
     static LevelFileRead ReadRestartLevel();
     // Copies "RestartLevel.json" unchanged into "CurrentLevel.json" (replaying a drawn level).
     static engine::Status RestoreRestartLevel();
+    // Returns once every level file write handed to the background writer has reached the disk
+    // (or failed, logged): before the files are touched other than through this class.
+    static void FlushLevelFiles();
 
     // What building or previewing a level needs: the record of "CurrentLevel.json" when it
     // holds `levelIndex`; otherwise (missing, another level, or unreadable — the latter logged

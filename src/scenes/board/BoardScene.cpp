@@ -34,6 +34,7 @@ BoardObjects BuildBoardObjects(engine::Scene& scene, const BoardSceneOptions& op
     engine::GameObject& managerObject = engine::GameObject::Create("GameManager");
     auto& gm = managerObject.AddComponent<GameManager>();
     gm.gameSettings = GameSettings::LoadDefault();
+    gm.challengeTutorialDatabase = ChallengeTutorialDatabase::LoadDefault();
     gm.paletteManager = PaletteManager::LoadDefault();
     gm.mainCanvas = options.mainCanvas;
     gm.blockBoxTemplate = TemplateAt(app, BoardTemplatePaths::BlockBox);
@@ -76,22 +77,30 @@ struct GoalGroup {
     engine::GameObject* check;
 };
 
+// A goal chip: the goal's icon and its count on a pill, sized for a two-digit count.
 GoalGroup BuildGoalGroup(const char* name, engine::Transform& row, engine::Sprite icon) {
-    engine::RectTransform& group = engine::ui::CreateRect(name, &row);
-    group.SetSizeDelta({200, 120});
+    constexpr float kWidth = 164, kHeight = 100;
+    engine::UIImage& pill = engine::ui::CreateImage(
+        name, row, engine::Color{1, 1, 1, 1},
+        engine::ProceduralSprites::RoundedRect(96, 96, 32, engine::ShapeStyle{engine::Color::FromHex("#1E3A5F")}));
+    pill.SetType(engine::ImageType::Sliced);
+    pill.SetRaycastTarget(false);
+    engine::RectTransform& group = engine::ui::Rect(pill);
+    group.SetSizeDelta({kWidth, kHeight});
     // The row sizes its groups from their layout sizes: without these it squeezes them to
     // nothing, piling the goals on one another and wrapping their numbers.
     auto& size = group.gameObject().AddComponent<engine::LayoutElement>();
-    size.SetPreferredWidth(200);
-    size.SetPreferredHeight(120);
+    size.SetPreferredWidth(kWidth);
+    size.SetPreferredHeight(kHeight);
     engine::UIImage& image = engine::ui::CreateImage("Icon", group, engine::Color{1, 1, 1, 1}, std::move(icon));
-    engine::ui::Rect(image).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {80, 80});
-    engine::Text& text = engine::ui::CreateText("Score", group, "", 48, engine::Color{1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
-    engine::ui::Rect(text).Set({0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-100, 0});
+    engine::ui::Rect(image).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64});
+    engine::Text& text = engine::ui::CreateText("Score", group, "", 48, engine::Color{1, 1, 1, 1}, engine::TextAnchor::MiddleCenter);
+    text.SetFontStyle(engine::FontStyle::Bold);
+    engine::ui::Rect(text).Set({0, 0}, {1, 1}, {0, 0.5f}, {84, 0}, {-92, 0});
     engine::UIImage& check = engine::ui::CreateImage(
         "Check", group, engine::Color{1, 1, 1, 1},
         engine::ProceduralSprites::Icon(engine::IconShape::Check, 64, engine::ShapeStyle{engine::Color::FromHex("#22C55E")}));
-    engine::ui::Rect(check).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {110, 0}, {64, 64});
+    engine::ui::Rect(check).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {92, 0}, {60, 60});
     check.gameObject().SetActive(false);
     return {&group.gameObject(), &text, &check.gameObject()};
 }
@@ -110,10 +119,12 @@ LevelTopBar& BuildLevelTopBar(engine::Transform& parent) {
     background.SetType(engine::ImageType::Sliced);
     engine::ui::Rect(background).Stretch();
 
+    // The goal chips centred on the bar, between the moves chip on the left and the character
+    // on the right, which take the same width.
     engine::RectTransform& row = engine::ui::CreateRect("Goals", &root);
-    row.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {-120, 0}, {-280, 0});
+    row.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-440, 0});
     auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(10);
+    layout.SetSpacing(12);
     layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
     layout.SetChildForceExpand(false, false);
 
@@ -125,8 +136,20 @@ LevelTopBar& BuildLevelTopBar(engine::Transform& parent) {
         "InvisibleGoal", row,
         engine::ProceduralSprites::RoundedRect(80, 64, 12, engine::ShapeStyle{engine::Color::FromHex("#4B5563")}));
 
-    engine::Text& moves = engine::ui::CreateText("Moves", root, "", 56, engine::Color{1, 1, 1, 1}, engine::TextAnchor::MiddleCenter);
-    engine::ui::Rect(moves).Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-150, 0}, {120, 100});
+    // The moves counter as its own labelled chip.
+    engine::UIImage& movesChip = engine::ui::CreateImage(
+        "MovesChip", root, engine::Color{1, 1, 1, 1},
+        engine::ProceduralSprites::RoundedRect(96, 96, 32, engine::ShapeStyle{engine::Color::FromHex("#1E3A5F")}));
+    movesChip.SetType(engine::ImageType::Sliced);
+    movesChip.SetRaycastTarget(false);
+    engine::ui::Rect(movesChip).Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {180, 170});
+    engine::Text& caption = engine::ui::CreateText("Caption", movesChip.transform(), "Moves", 30,
+                                                   engine::Color::FromHex("#BFDBFE"), engine::TextAnchor::MiddleCenter);
+    caption.SetFontStyle(engine::FontStyle::Bold);
+    engine::ui::Rect(caption).Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 44});
+    engine::Text& moves = engine::ui::CreateText("Moves", root, "", 64, engine::Color{1, 1, 1, 1}, engine::TextAnchor::MiddleCenter);
+    moves.SetFontStyle(engine::FontStyle::Bold);
+    engine::ui::Rect(moves).Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {114, -22}, {160, 90});
     engine::RectTransform& characterSlot = engine::ui::CreateRect("CharacterSlot", &root);
     characterSlot.Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {120, 120});
     // The character is drawn in world units; this anchor scales it up to the slot's canvas size.
@@ -146,6 +169,7 @@ LevelTopBar& BuildLevelTopBar(engine::Transform& parent) {
     bar.invisibleScore_Text = hidden.text;
     bar.invisibleCheckImage = hidden.check;
     bar.totalMoves = &moves;
+    bar.movesChip = &movesChip.gameObject();
     bar.levelTopbarCanvas = &canvas;
     bar.charactorParentTransform = &characterAnchor.transform();
     if (const engine::Template* character = app.templates().Find(BoardTemplatePaths::Character))

@@ -11,6 +11,7 @@
 #include "engine/world/ParticleSystem.h"
 #include "engine/world/Renderer2D.h"
 #include "engine/world/SpriteRenderer.h"
+#include "engine/world/TextMesh.h"
 #include "src/presentation/BlockAnimationController.h"
 #include "src/presentation/BlockMoveAnimation.h"
 #include "src/presentation/BlockScaleAnimation.h"
@@ -22,6 +23,7 @@
 #include "src/puzzle/board/BoardText.h"
 #include "src/puzzle/board/CharacterAnimDriver.h"
 #include "src/puzzle/board/GoalBox.h"
+#include "src/scenes/board/SelectionGlow.h"
 
 namespace KelvadoPuzzle {
 namespace {
@@ -83,6 +85,13 @@ engine::ParticleSystem& SheetBurst(GameObject& go, Color tint) {
     return ps;
 }
 
+// A box is a rounded frosted-glass tube: a light body, brighter at the top, under a bright rim.
+// The body is opaque so what sorts behind a box (a guide's backdrop) never shows through it.
+engine::ShapeStyle Glass() {
+    engine::ShapeStyle s = Style("#5B77A6", "#3B5687", "#E2E8F0", 5);
+    return s;
+}
+
 GameObject& BuildBlock(Transform* parent) {
     GameObject& root = GameObject::Create("Block", parent);
     auto& block = root.AddComponent<BlockStackController>();
@@ -90,11 +99,24 @@ GameObject& BuildBlock(Transform* parent) {
 
     GameObject& sprite = Child("Sprite", root.transform());
     block.blockSprite = &AddSprite(sprite, {}, 0);
+    // A glossy highlight over the upper third, which moves, scales and clears with the block.
+    GameObject& gloss = Child("Gloss", sprite.transform(), {0, 0.22f, -0.01f});
+    AddSprite(gloss, engine::ProceduralSprites::RoundedRect(92, 26, 13, Style("#FFFFFF", "#FFFFFF", "#FFFFFF", 0)))
+        .SetColor(Color{1, 1, 1, 0.32f});
+    GameObject& symbol = Child("Symbol", root.transform(), {0, -0.02f, -0.02f});
+    block.symbolSprite = &AddSprite(symbol, {}, 0);
+    symbol.SetActive(false);
     GameObject& cover = Child("Cover", root.transform(), {0, 0, -0.05f});
     engine::SpriteRenderer& coverSprite =
-        AddSprite(cover, engine::ProceduralSprites::RoundedRect(120, 95, 18, Style("#4B5563", "#1F2937", "#111827", 5)));
+        AddSprite(cover, engine::ProceduralSprites::RoundedRect(120, 95, 18, Style("#475569", "#1E293B", "#0F172A", 5)));
     coverSprite.SetColor(Color{1, 1, 1, 0});
     block.invisibleImage = &coverSprite;
+    // The cover's "?", which fades with it.
+    GameObject& mark = Child("Question", cover.transform(), {0, 0, -0.01f});
+    auto& question = AddSprite(
+        mark, engine::ProceduralSprites::Icon(engine::IconShape::Question, 64, Style("#94A3B8", "#64748B", "#0F172A", 0), 110));
+    question.SetColor(Color{1, 1, 1, 0});
+    block.invisibleMark = &question;
 
     GameObject& match = Child("MatchParticle", root.transform(), {0, 0, -0.1f});
     block.matchParticle = &Burst(match, Color{1, 1, 1, 1}, 10, 3.0f, 0.18f, 0.4f);
@@ -118,8 +140,14 @@ GameObject& BuildGoalBox(Transform* parent) {
     GameObject& sprite = Child("Sprite", root.transform());
     sprite.transform().SetLocalScale(0.5f);
     goal.goalSprite = &AddSprite(sprite, {}, 2);
+    GameObject& symbol = Child("Symbol", sprite.transform(), {0, 0, -0.01f});
+    symbol.transform().SetLocalScale(1.5f);  // the chip is half a block: the mark stays readable
+    goal.symbolSprite = &AddSprite(symbol, {}, 3);
+    symbol.SetActive(false);
     GameObject& text = Child("Text", root.transform(), {0.45f, 0, 0});
     goal.goalText = &text.AddComponent<BoardText>();
+    goal.goalText->color = Color::FromHex("#F8FAFC");  // on the lock's dark metal plate
+    if (auto* mesh = text.GetComponent<engine::TextMesh>()) mesh->SetColor(goal.goalText->color);
     GameObject& check = Child("Check", root.transform(), {0.45f, 0, -0.05f});
     AddSprite(check, engine::ProceduralSprites::Icon(engine::IconShape::Check, 40, Style("#22C55E", "#16A34A", "#14532D", 0)), 3);
     check.SetActive(false);
@@ -132,10 +160,25 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     int widthPx = static_cast<int>(settings.boxWidth * kPixelsPerUnit);
     int heightPx = static_cast<int>(settings.defaultOneBlockBoxSize * kPixelsPerUnit);
     engine::SpriteRenderer& body = AddSprite(
-        root, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#E8EEF7", "#C9D4E5", "#7C8BA1", 4)));
+        root, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Glass()));
     body.SetDrawMode(engine::SpriteDrawMode::Sliced);
     auto& collider = root.AddComponent<engine::BoxCollider2D>();
     collider.SetSize({settings.boxWidth, settings.defaultOneBlockBoxSize});
+    // The selected look: a warm rim over the box and a glow behind the lifted run.
+    auto& selectedLook = root.AddComponent<SelectionGlow>();
+    GameObject& rim = Child("SelectedRim", root.transform(), {0, 0, -0.01f});
+    engine::ShapeStyle rimStyle = Style("#FDE68A", "#FDE68A", "#FDE68A", 7);
+    rimStyle.fill = Color{1, 1, 1, 0};
+    rimStyle.fillBottom = Color{1, 1, 1, 0};
+    engine::SpriteRenderer& rimSprite = AddSprite(rim, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, rimStyle), 0);
+    rimSprite.SetDrawMode(engine::SpriteDrawMode::Sliced);
+    rimSprite.SetColor(Color{1, 1, 1, 0});
+    selectedLook.rim = &rimSprite;
+    GameObject& glow = Child("SelectedGlow", root.transform(), {0, 0, 0.05f});
+    glow.transform().SetLocalScale(2.2f);
+    engine::SpriteRenderer& glowSprite = AddSprite(glow, engine::ProceduralSprites::SoftDot(), 0);
+    glowSprite.SetColor(Color::FromHex("#FDE68A").WithAlpha(0));
+    selectedLook.glow = &glowSprite;
 
     root.AddComponent<BlockData>();
     root.AddComponent<BlockColorController>();
@@ -157,9 +200,9 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     auto& lock = lockObject.AddComponent<BlockLockController>();
     GameObject& cover = Child("LockBox", lockObject.transform(), {0, 0, -3.0f});
     engine::SpriteRenderer& coverSprite = AddSprite(
-        cover, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#334155", "#0F172A", "#020617", 4)), 1);
+        cover, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#64748B", "#1E293B", "#CBD5E1", 5)), 1);
     coverSprite.SetDrawMode(engine::SpriteDrawMode::Sliced);
-    coverSprite.SetColor(Color{1, 1, 1, 0.85f});
+    coverSprite.SetColor(Color{1, 1, 1, 1});  // a metal plate: nothing of the box shows through
     lock.lockBox = &coverSprite;
     GameObject& padlock = Child("Padlock", lockObject.transform(), {0, 0.2f, -3.1f});
     lock.lockSprite = &AddSprite(

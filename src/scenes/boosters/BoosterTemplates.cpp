@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ProceduralSprites.h"
 #include "src/boosters/ui/BoosterPopups.h"
+#include "src/scenes/uikit/GameIcons.h"
 #include "src/scenes/uikit/UiKit.h"
 
 namespace KelvadoPuzzle {
@@ -143,15 +144,17 @@ void BuildBoosterPages(engine::Transform& controller) {
         // fall behind it.
         engine::RectTransform& root = UiKit::PageRoot("BoosterGuidePopUp", controller, false);
         engine::Button& backdrop = UiKit::Backdrop(root, 0.45f);
-        engine::UIImage& card = UiKit::Card(root, {840, 290}, {0, -425});
+        // Low and compact, so it stays below the lowest row of boxes of a two-row board, and
+        // left of the level settings button.
+        engine::UIImage& card = UiKit::Card(root, {780, 250}, {-60, -575});
         auto& page = root.gameObject().AddComponent<BoosterGuidePopUp>();
-        page.icon = &IconImage("Icon", card.transform(), {-325, 0}, 150);
-        page.title = &UiKit::Label("Title", card.transform(), "", 56, {80, 95}, {620, 70}, "#1F2937", true);
-        page.description = &UiKit::Label("Description", card.transform(), "", 34, {80, 15}, {620, 90});
+        page.icon = &IconImage("Icon", card.transform(), {-300, 0}, 130);
+        page.title = &UiKit::Label("Title", card.transform(), "", 50, {70, 80}, {600, 62}, "#1F2937", true);
+        page.description = &UiKit::Label("Description", card.transform(), "", 30, {70, 14}, {600, 76});
         page.onBackButton = &backdrop;
         page.animPopup = ScaleAnimation(&card.transform());
         auto action = [&](const char* name, const char* label, const char* hex) {
-            engine::Button& b = UiKit::RoundedButton(name, card.transform(), label, {80, -90}, {380, 90}, hex);
+            engine::Button& b = UiKit::RoundedButton(name, card.transform(), label, {70, -72}, {360, 84}, hex);
             b.gameObject().SetActive(false);
             return &b;
         };
@@ -173,6 +176,7 @@ void BuildBoosterPages(engine::Transform& controller) {
         page.noOfBuy = &UiKit::Label("NoOfBuy", popup.card->transform(), "x3", 56, {0, -120}, {400, 80}, "#1F2937", true);
         engine::Button& buy = UiKit::RoundedButton("PurchaseButton", popup.card->transform(), "", {0, -300}, {460, 140});
         page.coins = &UiKit::Label("Coins", buy.transform(), "0", 52, {0, 0}, {420, 120}, "#FFFFFF", true);
+        GameIcons::BeforeLabel(buy.transform(), page.coins.Get(), GameIcons::Meaning::Coin, 90, 40);
         page.onPurchaseButton = &buy;
         page.onCloseButton = &UiKit::RoundedButton("CloseButton", popup.card->transform(), "X", {390, 390}, {100, 100},
                                                    "#EF4444");

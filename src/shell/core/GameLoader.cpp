@@ -5,6 +5,7 @@
 #include "engine/platform/IoError.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/progression/save/SaveKeys.h"
+#include "src/puzzle/data/JsonManager.h"
 #include "src/puzzle/data/Paths.h"
 
 namespace KelvadoPuzzle {
@@ -18,6 +19,8 @@ void GameLoader::CheckStoredPrefs() {
 void GameLoader::DeleteAllData() {
     engine::DataDirectory* data = Paths::DataDirectory();
     if (!data) return;
+    // A level file write still on its way would bring a deleted file back.
+    JsonManager::FlushLevelFiles();
     for (std::string_view name : {Paths::CurrentLevelFileName, Paths::RestartLevelFileName}) {
         try {
             data->DeleteIfExists(name);

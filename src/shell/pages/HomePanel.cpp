@@ -1,6 +1,7 @@
 #include "src/shell/pages/HomePanel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/App.h"
@@ -14,6 +15,8 @@
 #include "src/shell/pages/LevelPlayPopup.h"
 #include "src/shell/pages/MainPanels.h"
 #include "src/shell/pages/NavigationBar.h"
+#include "src/progression/skins/SkinController.h"
+#include "src/progression/skins/SkinUnlockedPopup.h"
 #include "src/shell/settings/SettingPopup.h"
 #include "src/shell/ui/IBoosterScreen.h"
 #include "src/shell/ui/ILives.h"
@@ -59,12 +62,15 @@ void HomePanel::PlayShowAnimation() {
     }
 }
 
-// Coins first (input blocked until they have arrived), then the booster unlock offer.
+// Coins first (input blocked until they have arrived), then a newly reached skin, then the
+// booster unlock offer.
 engine::Routine HomePanel::ShowCoinAnimationRoutine(engine::Ref<HomePanel> self) {
     SetRaycastBlocker(true);
     IBoosterScreen* boosters = engine::UseService<IBoosterScreen>();
     const bool boostersUnlockable = boosters && boosters->HasUnlockableBoosters();
-    if (!boostersUnlockable) SetRaycastBlocker(false);
+    SkinController* skins = SkinController::Instance.Get();
+    const std::optional<BackgroundSkinData> newSkin = skins ? skins->CheckForNewUnlockedSkin() : std::nullopt;
+    if (!boostersUnlockable && !newSkin) SetRaycastBlocker(false);
 
     if (const int pending = CoinManager::PendingCoinAddition(); pending > 0 && !CoinManager::IsAnimating()) {
         AudioManager::Play("coins");
@@ -81,8 +87,21 @@ engine::Routine HomePanel::ShowCoinAnimationRoutine(engine::Ref<HomePanel> self)
     }
     SetRaycastBlocker(false);
     if (!self) co_return;
+    if (newSkin) co_await ShowSkinUnlocked(*newSkin);
+    if (!self) co_return;
     if (!boostersUnlockable) co_return;
     if (IBoosterScreen* unlock = engine::UseService<IBoosterScreen>()) unlock->OpenUnlockBoosterPopup();
+}
+
+// Shows the new skin's popup and waits until it has closed (at once when there is none).
+engine::Routine HomePanel::ShowSkinUnlocked(BackgroundSkinData skin) {
+    auto closed = std::make_shared<bool>(false);
+    SkinUnlockedPopup* popup = UIController::GetPage<SkinUnlockedPopup>();
+    if (!popup) co_return;
+    engine::ScopedConnection done = popup->OnPopupClosed.Subscribe(*popup, [closed] { *closed = true; });
+    UIController::ShowPage<SkinUnlockedPopup>(std::move(skin));
+    std::function<bool()> isClosed = [closed] { return *closed; };
+    co_await engine::WaitUntil(std::move(isClosed));
 }
 
 void HomePanel::PlayHideAnimation(std::function<void()> onAnimationComplete) {

@@ -1,7 +1,8 @@
 #pragma once
 // The home screen: the top bar (coin counter, lives box, settings) and the level button
 // ("Level {n}") slide in when it shows, then the coins earned since the last visit fly into the
-// counter; the play button opens the level preview. Boosters granted here fly into the level
+// counter, then a newly reached background skin is announced; the play button opens the level
+// preview. Boosters granted here fly into the level
 // button, which bursts with particles as each one arrives.
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
 #include "src/progression/coins/CoinUIController.h"
+#include "src/progression/skins/BackgroundSkinData.h"
 #include "src/shell/ui/UIPage.h"
 
 namespace KelvadoPuzzle {
@@ -44,6 +46,7 @@ public:
 
 private:
     static engine::Routine ShowCoinAnimationRoutine(engine::Ref<HomePanel> self);
+    static engine::Routine ShowSkinUnlocked(BackgroundSkinData skin);
     void StopCoinAnimation();
 
     engine::Coroutine showCoinRoutine;

@@ -1,6 +1,7 @@
 #include "src/shell/pages/LevelCompletePanel.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "src/progression/coins/CoinManager.h"
 #include "src/progression/save/EventManager.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/shell/audio/AudioManager.h"
@@ -14,6 +15,9 @@ void LevelCompletePanel::Init() {
 }
 
 void LevelCompletePanel::PlayShowAnimation() {
+    // The win has been recorded: the level index already names the next level.
+    if (titleText) titleText->SetText("Level " + std::to_string(GameManager::LevelIndex() - 1) + " Complete!");
+    FlyCoins();
     if (continueButton) {
         anim.Kill();
         anim = engine::Tween::Scale(&continueButton->transform(), 1.1f, 1.0f)
@@ -26,6 +30,33 @@ void LevelCompletePanel::PlayShowAnimation() {
 engine::Routine LevelCompletePanel::CloseLevelCompleteAfterDelay(engine::Ref<LevelCompletePanel> self) {
     co_await engine::WaitForSeconds(self->autoCloseInSeconds);
     if (self) self->CloseLevelComplete();
+}
+
+void LevelCompletePanel::FlyCoins() {
+    const int balance = CoinManager::GoldCoin(), earned = CoinManager::PendingCoinAddition();
+    if (rewardText) rewardText->SetText("+" + std::to_string(earned));
+    if (walletText) walletText->SetText(std::to_string(balance));
+    for (auto& t : _coinTweens) t.Kill();
+    _coinTweens.clear();
+    if (!wallet || earned <= 0) return;
+    // The display only: the wallet itself is credited when the coins reach it on the home screen.
+    const engine::Vec3 target = wallet->position();
+    const int shown = static_cast<int>(flyingCoins.size());
+    for (int i = 0; i < shown; ++i) {
+        engine::RectTransform* coin = flyingCoins[static_cast<std::size_t>(i)].Get();
+        if (!coin) continue;
+        const engine::Vec3 start = coin->localPosition();
+        engine::Ref<engine::RectTransform> ref = coin;
+        engine::Ref<engine::Text> text = walletText;
+        const int upTo = balance + earned * (i + 1) / shown;
+        _coinTweens.push_back(engine::Tween::Move(coin, target, 0.5f)
+                                  .SetDelay(0.35f + 0.09f * static_cast<float>(i))
+                                  .SetEase(engine::Ease::InQuad)
+                                  .OnComplete([ref, text, start, upTo] {
+                                      if (ref) ref->SetLocalPosition(start);  // back behind the reward
+                                      if (text) text->SetText(std::to_string(upTo));
+                                  }));
+    }
 }
 
 void LevelCompletePanel::OnContinue() {
@@ -48,6 +79,8 @@ void LevelCompletePanel::PlayHideAnimation(std::function<void()> onAnimationComp
 
 void LevelCompletePanel::StopAnimations() {
     anim.Kill();
+    for (auto& t : _coinTweens) t.Complete();
+    _coinTweens.clear();
     if (continueButton) continueButton->transform().SetLocalScale(1.0f);
 }
 

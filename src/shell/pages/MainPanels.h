@@ -1,9 +1,10 @@
 #pragma once
-// The shop and collection tabs of the navigation bar. The background skins are not in the
-// game yet, so the collection shows a notice that they are coming; the shop shows its notice
-// only while there is no store (ShopItems.h).
+// The shop and collection tabs of the navigation bar. The collection is the background skins'
+// page (src/progression/skins); the shop shows its notice only while there is no store
+// (ShopItems.h).
 
 #include "engine/ui/RectTransform.h"
+#include "src/progression/skins/CollectionPanel.h"
 #include "src/shell/pages/ShopItems.h"
 #include "src/shell/ui/UIPage.h"
 
@@ -25,6 +26,5 @@ public:
 
     void PlayShowAnimation() override { ShowShopContent(comingSoon.Get(), content.Get()); }
 };
-class CollectionPanel : public ComingSoonPanel {};
 
 }  // namespace KelvadoPuzzle

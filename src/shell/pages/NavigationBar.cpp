@@ -141,7 +141,8 @@ void NavigationAnimator::AnimateItem(const NavigationItem& item, bool isSelected
         engine::Tween::LocalMoveY(item.icon, isSelected ? originalIconY + NavigationBar::SelectedIconLift : originalIconY, 0.3f)
             .SetEase(engine::Ease::OutBack);
     }
-    if (item.text) engine::Tween::Scale(item.text, isSelected ? 1.0f : 0.0f, 0.3f).SetEase(engine::Ease::OutBack);
+    // Every tab keeps its name; the selected one's reads larger.
+    if (item.text) engine::Tween::Scale(item.text, isSelected ? 1.0f : 0.8f, 0.3f).SetEase(engine::Ease::OutBack);
 }
 
 }  // namespace KelvadoPuzzle

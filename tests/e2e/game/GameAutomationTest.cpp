@@ -55,6 +55,7 @@ TEST_F(GameRun, StartsOnTheHomeScreenAndPlayOpensTheLevel) {
 }
 
 TEST_F(GameRun, BackOnTheLevelAsksToQuitAndQuittingCountsAsFailed) {
+    SeedPrefs({{"FirstTime", 10}, {"TUTORIAL_FirstLevel", 1}});  // back is ignored during the tutorial
     const std::string script = R"({"actions": [
         {"at": 3.0, "tapObject": "Canvas/UIController/HomePanel/LevelButton"},
         {"at": 3.5, "tapObject": "Canvas/UIController/LevelPlayPopup/Card/ConfirmButton"},

@@ -12,8 +12,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/Prefs.h"
+#include "engine/platform/SqlitePrefsBackend.h"
 
 namespace game_process {
 
@@ -56,6 +61,14 @@ struct GameProcess : ::testing::Test {
         return std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + at +
                "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + (offline ? "--offline " : "") + extra + " 2> '" + dir +
                "/stderr.txt'";
+    }
+    // Integer preferences written into the data directory of the run (of `folder`) before it.
+    void SeedPrefs(const std::vector<std::pair<std::string, int>>& values, const std::string& folder = "") const {
+        const std::string data = (folder.empty() ? dir : dir + "/" + folder) + "/data";
+        std::filesystem::create_directories(data);
+        engine::Prefs prefs = engine::Prefs::OpenFile(data + "/" + engine::SqlitePrefsBackend::DefaultFileName);
+        for (const auto& [key, value] : values) prefs.SetInt(key, value);
+        ASSERT_TRUE(prefs.Save());
     }
     // A JSON file of the run's folder, discarded when missing or unreadable.
     nlohmann::json Read(const std::string& name) const {

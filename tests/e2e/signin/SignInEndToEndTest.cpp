@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -78,7 +79,9 @@ TEST_F(SignInEndToEnd, FirstStartSignsInThroughTheChooserTheNextSilentlyAndSignO
     EXPECT_EQ(Online(first)["signedIn"], true);
     const std::string userId = Online(first)["userId"];
     EXPECT_EQ(userId.rfind("u_", 0), 0u) << userId;  // issued by the server
-    EXPECT_NE(first["prefs"]["auth_token"].get<std::string>().find("..."), std::string::npos);  // masked
+    const std::string shownToken = first["prefs"]["auth_token"];
+    EXPECT_FALSE(shownToken.empty());
+    EXPECT_EQ(std::count(shownToken.begin(), shownToken.end(), '.'), 0) << "a whole token in the dump: " << shownToken;
 
     nlohmann::json second = Play(WaitThenQuit(kHome));
     EXPECT_EQ(second["scene"], "Game");

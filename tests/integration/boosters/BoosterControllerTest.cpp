@@ -13,6 +13,7 @@
 #include "src/progression/coins/BoosterReward.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/puzzle/board/BlockLockController.h"
+#include "src/puzzle/board/ColorSymbols.h"
 #include "src/puzzle/undo/UndoManager.h"
 #include "tests/integration/board/BoardHarness.h"
 
@@ -258,6 +259,49 @@ TEST_F(BoosterBoard, RecolorTurnsOneColourIntoAnotherEverywhere) {
     int objective = h->Box(4).Data().LockedObjectives()[0].objective;
     if (gone == kRed) EXPECT_NE(objective, kRed);
     else EXPECT_EQ(objective, kRed);
+}
+
+// With colour symbols on, every shown block carries its own colour's mark, whatever a recolour
+// or a shuffle has done to it; hidden blocks carry none.
+TEST_F(BoosterBoard, ColourSymbolsStayWithTheirBlocksThroughARecolourAndAShuffle) {
+    HarnessOptions options(LevelsJson(ShuffleLevel()), 1);
+    options.beforeLoad = [](BoardHarness& harness) {
+        BoosterController::Install(harness.app);
+        ColorSymbols::SetEnabled(true);
+    };
+    h = std::make_unique<BoardHarness>(options);
+    ASSERT_TRUE(h->EnterLevel());
+    auto expectMarksMatch = [&](const char* after) {
+        int shown = 0;
+        for (int b = 0; b < h->BoxCount(); ++b)
+            for (int p = 0; p < h->Box(b).totalStackChild(); ++p) {
+                BlockStackController* block = h->Box(b).BlockAt(p);
+                ASSERT_TRUE(block && block->symbolSprite) << after;
+                const bool visible = block->symbolSprite->gameObject().activeSelf();
+                EXPECT_EQ(visible, !block->IsInvisible()) << after << ": box " << b << " block " << p;
+                if (!visible) continue;
+                ++shown;
+                EXPECT_TRUE(block->symbolSprite->sprite() == ColorSymbols::SpriteOf(block->Index()))
+                    << after << ": box " << b << " block " << p << " shows another colour's mark";
+            }
+        EXPECT_GT(shown, 0) << after;
+    };
+    expectMarksMatch("the start");
+
+    Own(BoosterType::Recolor, 1);
+    BoosterController::SelectBooster(BoosterType::Recolor);
+    BoosterController::ApplyToElement(nullptr);
+    h->Step(60);
+    ASSERT_TRUE(h->WaitIdle());
+    expectMarksMatch("the recolour");
+
+    Own(BoosterType::Shuffle, 1);
+    BoosterController::SelectBooster(BoosterType::Shuffle);
+    GameManager::SetGameMode(GameMode::Shuffle);
+    for (int b = 0; b < h->BoxCount() && BoosterController::SelectedBooster; ++b) h->TapBox(b);
+    ASSERT_EQ(Stock(BoosterType::Shuffle), 0) << "no box took the shuffle";
+    ASSERT_TRUE(h->WaitIdle());
+    expectMarksMatch("the shuffle");
 }
 
 TEST_F(BoosterBoard, LockObjectivesFollowTheRecolour) {

@@ -8,6 +8,12 @@
 // draws only for screenshots); KELVADO_REPLAY_LEVELS=N plays levels 1..N for a quicker look, and
 // KELVADO_REPLAY_MOVE_INTERVAL=S starts each move S seconds after the one before (a steady
 // player's pace, which lands the last clear at other moments of the goal ticks).
+// A level with a tutorial is played the way a new player meets it: the challenge intros are
+// closed, and where a booster is shown for the first time it is selected and used on its free
+// use. The shuffle and the recolour change the board at random, so the run stops after such a
+// use with the board dumped, a solution is found for that board, and the game is run again
+// from the start (the same seed and the same taps bring it to the same board) with that
+// solution, up to the next such level.
 // KELVADO_REPLAY_FIRST=K and KELVADO_REPLAY_LAST=L play levels K..L only (the player seeded at
 // level K, its boosters already claimed), so that a long run can be split into chunks that run
 // side by side; KELVADO_REPLAY_LEVELS still caps them.
@@ -22,6 +28,8 @@
 #include "src/puzzle/data/LevelGoals.h"
 #include "tests/e2e/game/GameProcess.h"
 #include "tools/levels/core/LevelFiles.h"
+#include "tools/levels/core/LevelSkins.h"
+#include "tools/levels/core/LevelSolver.h"
 #include "tools/levels/core/ReplayScript.h"
 
 namespace {
@@ -51,7 +59,8 @@ int LevelFromEnvironment(const char* name, int otherwise) {
 
 // A data directory whose player has reached `level`: first-run set-up done and the boosters
 // of the levels before it claimed.
-void SeedPlayerAt(const std::string& dataDir, int level, const LevelMilestones& milestones) {
+void SeedPlayerAt(const std::string& dataDir, int level, const LevelMilestones& milestones,
+                  const std::vector<LevelSkin>& skins) {
     std::filesystem::create_directories(dataDir);
     engine::Prefs prefs = engine::Prefs::OpenFile(dataDir + "/" + engine::SqlitePrefsBackend::DefaultFileName);
     prefs.SetInt("FirstTime", 10);
@@ -61,7 +70,36 @@ void SeedPlayerAt(const std::string& dataDir, int level, const LevelMilestones& 
                                                    {"Unlocked_Recolor", milestones.recolorUnlock}};
     for (const auto& [key, unlock] : unlocks)
         if (unlock != 0 && unlock < level) prefs.SetInt(key, 1);
+    // The skins reached on the way are the player's already, so none is announced at the start.
+    json owned = json::array();
+    for (const LevelSkin& skin : skins)
+        if (skin.level <= level) owned.push_back(skin.id);
+    prefs.SetString("BackgroundUnlocks", json{{"unlockedIds", owned}}.dump());
+    // ... and the tutorials of the levels before it seen.
+    const std::pair<const char*, int> tutorials[] = {{"TUTORIAL_FirstLevel", milestones.firstLevelTutorial},
+                                                     {"TUTORIAL_SecondLevel", milestones.secondLevelTutorial},
+                                                     {"TUTORIAL_InvisibleBlock", milestones.invisibleBlockIntro},
+                                                     {"TUTORIAL_LockBlock", milestones.lockedBlockIntro},
+                                                     {"TUTORIAL_Undo", milestones.undoUnlock},
+                                                     {"TUTORIAL_Shuffle", milestones.shuffleUnlock},
+                                                     {"TUTORIAL_Recolor", milestones.recolorUnlock}};
+    for (const auto& [key, at] : tutorials)
+        if (at != 0 && at < level) prefs.SetInt(key, 1);
     ASSERT_TRUE(prefs.Save());
+}
+
+// A solution for the board the game showed after a booster tutorial's use, with one move of
+// the level's budget to spare as the stored solutions keep.
+std::vector<BoxMove> SolveAfterTutorial(const KelvadoPuzzle::BoardState& board) {
+    SolverOptions options;
+    options.mode = SearchMode::Fast;
+    if (board.counters.HasMoveLimit()) options.moveLimit = std::max(1, board.counters.movesScore - 1);
+    SolveResult result = Solve(board, options);
+    if (!result.Solved() && board.counters.HasMoveLimit()) {
+        options.moveLimit = board.counters.movesScore;
+        result = Solve(board, options);
+    }
+    return result.Solved() ? result.moves : std::vector<BoxMove>{};
 }
 
 using LevelReplay = game_process::GameProcess;
@@ -79,14 +117,40 @@ TEST_F(LevelReplay, StoredSolutionsWinTheShippedLevelsInTheGame) {
     auto milestones = LoadMilestones(MilestonesPathFor(kLevels));
     ASSERT_TRUE(milestones.ok()) << milestones.error();
 
-    if (first > 1) SeedPlayerAt(dir + "/data", first, milestones.value());
+    auto skins = LoadLevelSkins(SkinsPathFor(kLevels));
+    ASSERT_TRUE(skins.ok()) << skins.error();
 
     ReplayTiming timing;
     timing.moveInterval = MoveInterval();
-    ReplayScript script =
-        MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value(), first);
-    ASSERT_TRUE(script.error.empty()) << script.error;
-    int status = Run(script.text);
+    std::vector<TutorialReplay> afterTutorials;
+    ReplayScript script;
+    int status = 0;
+    while (true) {
+        script = MakeReplayScript(levels.value(), solutions.value(), count, timing, dir + "/won-", milestones.value(), first,
+                                  AnnouncementLevels(skins.value()), afterTutorials);
+        ASSERT_TRUE(script.error.empty()) << script.error;
+        // Every pass starts from the same player.
+        std::filesystem::remove_all(dir + "/data");
+        if (first > 1) SeedPlayerAt(dir + "/data", first, milestones.value(), skins.value());
+        status = Run(script.text, "--seed 1");
+        if (script.pausedAt == 0) break;
+        const int n = script.pausedAt;
+        json dump = Read("won-tutorial-" + std::to_string(n) + ".json");
+        ASSERT_FALSE(dump.is_discarded()) << "no dump after the booster tutorial of level " << n;
+        ASSERT_EQ(dump["prefs"].value("TUTORIAL_" + std::string(n == milestones.value().undoUnlock      ? "Undo"
+                                                                : n == milestones.value().shuffleUnlock ? "Shuffle"
+                                                                                                        : "Recolor"),
+                                      0),
+                  1)
+            << "the booster tutorial of level " << n << " did not finish";
+        ASSERT_EQ(dump["gameMode"], "Playing") << "level " << n << " is not playable after its booster tutorial";
+        auto level = std::find_if(levels.value().begin(), levels.value().end(), [&](const auto& l) { return l.levelIndex == n; });
+        ASSERT_NE(level, levels.value().end());
+        TutorialReplay replay{n, BoardFromDump(*level, dump), {}};
+        replay.moves = SolveAfterTutorial(replay.board);
+        ASSERT_FALSE(replay.moves.empty()) << "level " << n << " cannot be won after its booster tutorial";
+        afterTutorials.push_back(std::move(replay));
+    }
 
     json end = Read("end.json");
     ASSERT_FALSE(end.is_discarded());

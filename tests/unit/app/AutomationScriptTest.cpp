@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Automation.h"
+#include "engine/core/App.h"
+#include "engine/platform/Prefs.h"
 
 using kelvado_app::ParseScript;
 using Kind = kelvado_app::ScriptAction::Kind;
@@ -31,6 +33,28 @@ TEST(AutomationScript, WaitsNameWhatTheyHoldForAndTheirTimeOut) {
     EXPECT_EQ(script->actions[0].timeout, 5);
     EXPECT_EQ(script->actions[1].kind, Kind::WaitForFile);
     EXPECT_EQ(script->actions[1].timeout, 30);
+}
+
+TEST(AutomationScript, SandboxStoreControlsAreRead) {
+    auto script = ParseScript(R"({"actions":[{"sandboxStore": "settle"}, {"sandboxStore": "clear"}]})");
+    ASSERT_TRUE(script) << script.error();
+    EXPECT_EQ(script->actions[0].kind, Kind::SandboxStore);
+    EXPECT_EQ(script->actions[0].argument, "settle");
+    auto bad = ParseScript(R"({"actions":[{"sandboxStore": "refund"}]})");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("\"sandboxStore\" must be"), std::string::npos);
+}
+
+TEST(AutomationScript, StateDumpNeverShowsAStoredTokenWhole) {
+    engine::App app;
+    app.SetService(std::make_shared<engine::Prefs>(engine::Prefs::InMemory()));
+    const std::string token = "eyJhbGciOiJIUzI1NiJ9.eyJwcm9kdWN0X2lkIjoiY29pbnNfc21hbGwifQ.c2lnbmF0dXJlLWJ5dGVz";
+    app.GetService<engine::Prefs>()->SetString("google_sdk_order_cache", R"([{"purchaseToken":")" + token + R"("}])");
+    app.GetService<engine::Prefs>()->SetString("LivesData", R"({"lives":5})");
+    nlohmann::json dump = kelvado_app::DumpState(app);
+    EXPECT_EQ(dump["prefs"]["google_sdk_order_cache"].get<std::string>().find(token), std::string::npos)
+        << dump["prefs"]["google_sdk_order_cache"];
+    EXPECT_EQ(dump["prefs"]["LivesData"], R"({"lives":5})");
 }
 
 TEST(AutomationScript, BadScriptsNameTheAction) {

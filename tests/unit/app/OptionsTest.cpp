@@ -9,7 +9,7 @@ namespace {
 TEST(Options, AutomationOptionsAreRead) {
     auto r = ParseOptions({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--data-dir", "/tmp/d",
                            "--seed", "7", "--script", "s.json", "--screenshot", "a.png", "--dump-state", "b.json",
-                           "--wall-clock", "1767225600"});
+                           "--wall-clock", "1767225600", "--sandbox-settle"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -20,7 +20,9 @@ TEST(Options, AutomationOptionsAreRead) {
     EXPECT_EQ(r.options.screenshot, "a.png");
     EXPECT_EQ(r.options.dumpState, "b.json");
     EXPECT_EQ(r.options.wallClock, 1767225600);
+    EXPECT_TRUE(r.options.sandboxSettle);
     EXPECT_FALSE(ParseOptions({}).options.wallClock);
+    EXPECT_FALSE(ParseOptions({}).options.sandboxSettle);
 }
 
 TEST(Options, BadInputIsAClearError) {

@@ -125,6 +125,11 @@ TEST(LevelValidator, TheFirstLevelFollowsItsTutorial) {
     EXPECT_TRUE(ValidateLevels(levels, options).Ok()) << Errors(ValidateLevels(levels, options));
     levels[0].levelMeta.levelConditions.totalMoves = 9;
     EXPECT_TRUE(HasError(ValidateLevels(levels, options), 1, "no move limit"));
+    // After the script box 1 is empty and [1], [2], [4, 3] are left: moving the 3 into box 1
+    // leaves four boxes with four different tops and none empty.
+    levels[0] = MakeLevel({{2, {1, 0}}, {3, {0}}, {2, {2, 0}}, {2, {4, 3}}}, 0, 1);
+    EXPECT_TRUE(HasError(ValidateLevels(levels, options), 1, "the player can make the board stuck"))
+        << Errors(ValidateLevels(levels, options));
 }
 
 TEST(UndoSeed, MustDescribeAMoveThatLedToTheBoard) {
@@ -145,6 +150,42 @@ TEST(UndoSeed, MustDescribeAMoveThatLedToTheBoard) {
     auto cleared = level;
     cleared.undoMoves[0]._secondBlock.NumberOfTopLayers = 3;
     EXPECT_NE(CheckUndoSeed(cleared).error, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The game starts a challenge intro or a booster tutorial where its own data says; a level
+// list checked for other levels than those would let an intro land on a level not built for it.
+TEST(LevelValidator, TheMilestonesMustBeWhereTheGamesDataPutsThem) {
+    auto game = ParseGameMilestones(
+        R"({"data":[{"challengeType":"InvisibleBlock","unlockLevel":5},{"challengeType":"LockedBlock","unlockLevel":9}]})",
+        R"({"boosters":[{"type":"Undo","unlockLevel":3},{"type":"Shuffle","unlockLevel":7},
+                        {"type":"Recolor","unlockLevel":12},{"type":"AddBox","unlockLevel":0}]})");
+    ASSERT_TRUE(game.ok()) << game.error();
+    EXPECT_EQ(game.value().lockedBlockIntro, 9);
+    EXPECT_EQ(game.value().undoUnlock, 3);
+    EXPECT_EQ(game.value().firstLevelTutorial, 1);
+    EXPECT_FALSE(ParseGameMilestones("{}", R"({"boosters":[]})").ok());
+
+    ValidationOptions options = Plain();
+    options.prove = false;
+    options.milestones = game.value();
+    options.gameMilestones = game.value();
+    EXPECT_FALSE(HasError(ValidateLevels(GoodList(), options), 0, "the game's data puts it"));
+    options.milestones.lockedBlockIntro = 10;
+    EXPECT_TRUE(HasError(ValidateLevels(GoodList(), options), 0, "locked-box introduction: the levels are checked for level 10"));
+}
+
+// The shipped data assets and the shipped milestones agree.
+TEST(LevelValidator, TheShippedMilestonesMatchTheGamesData) {
+    const std::string list = std::string(KELVADO_SOURCE_DIR) + "/assets/Resources/JsonFiles/AllLevels.json";
+    auto game = LoadGameMilestonesFor(list);
+    ASSERT_TRUE(game && game->ok());
+    auto milestones = LoadMilestones(MilestonesPathFor(list));
+    ASSERT_TRUE(milestones.ok());
+    EXPECT_EQ(MilestonesText(game->value()), MilestonesText(milestones.value()));
 }
 
 }  // namespace

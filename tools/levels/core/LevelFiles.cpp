@@ -201,6 +201,50 @@ std::string SolutionsPathFor(const std::string& levelListPath) {
     return (path.parent_path() / (path.stem().string() + ".solutions.json")).string();
 }
 
+engine::Result<LevelMilestones> ParseGameMilestones(const std::string& challengeText, const std::string& boosterText) {
+    std::string error;
+    json challenges = ParseJson(challengeText, error);
+    if (!error.empty()) return engine::Error("the challenge database: " + error);
+    json boosters = ParseJson(boosterText, error);
+    if (!error.empty()) return engine::Error("the booster database: " + error);
+    if (!challenges.is_object() || !challenges.contains("data") || !challenges["data"].is_array())
+        return engine::Error("the challenge database has no \"data\" list");
+    if (!boosters.is_object() || !boosters.contains("boosters") || !boosters["boosters"].is_array())
+        return engine::Error("the booster database has no \"boosters\" list");
+    LevelMilestones m;
+    m.invisibleBlockIntro = m.lockedBlockIntro = 0;
+    m.undoUnlock = m.shuffleUnlock = m.recolorUnlock = m.addBoxUnlock = 0;
+    for (const json& entry : challenges["data"]) {
+        int level = 1;  // the database's default
+        if (entry.contains("unlockLevel") && !ReadInt(entry, "unlockLevel", level, error)) return engine::Error(error);
+        std::string type = entry.value("challengeType", std::string());
+        if (type == "InvisibleBlock") m.invisibleBlockIntro = level;
+        else if (type == "LockedBlock") m.lockedBlockIntro = level;
+    }
+    for (const json& entry : boosters["boosters"]) {
+        int level = 0;
+        if (entry.contains("unlockLevel") && !ReadInt(entry, "unlockLevel", level, error)) return engine::Error(error);
+        std::string type = entry.value("type", std::string());
+        if (type == "Undo") m.undoUnlock = level;
+        else if (type == "Shuffle") m.shuffleUnlock = level;
+        else if (type == "Recolor") m.recolorUnlock = level;
+        else if (type == "AddBox") m.addBoxUnlock = level;
+    }
+    return m;
+}
+
+std::optional<engine::Result<LevelMilestones>> LoadGameMilestonesFor(const std::string& levelListPath) {
+    std::filesystem::path data = std::filesystem::path(levelListPath).parent_path().parent_path() / "Data";
+    std::string challenges = (data / "ChallengeTutorialDatabase.json").string();
+    std::string boosters = (data / "Boosters.json").string();
+    if (!std::filesystem::exists(challenges) || !std::filesystem::exists(boosters)) return std::nullopt;
+    auto challengeText = ReadTextFile(challenges);
+    if (!challengeText.ok()) return engine::Result<LevelMilestones>(engine::Error(challengeText.error()));
+    auto boosterText = ReadTextFile(boosters);
+    if (!boosterText.ok()) return engine::Result<LevelMilestones>(engine::Error(boosterText.error()));
+    return ParseGameMilestones(challengeText.value(), boosterText.value());
+}
+
 std::string MilestonesPathFor(const std::string& levelListPath) {
     std::filesystem::path path(levelListPath);
     return (path.parent_path().parent_path() / "Data" / "LevelMilestones.json").string();

@@ -4,6 +4,7 @@
 // level numbers at which tutorials and unlocks happen ("Data/LevelMilestones.json").
 // Reading never throws: a failure comes back with a message that names the file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ std::string SolutionsText(const std::vector<LevelSolution>& solutions);
 engine::Result<LevelMilestones> ParseMilestones(const std::string& text);
 engine::Result<LevelMilestones> LoadMilestones(const std::string& path);
 std::string MilestonesText(const LevelMilestones& milestones);
+
+// The milestones as the game's own data assets set them: the challenge introductions of the
+// challenge database ({"data":[{"challengeType","unlockLevel"}]}) and the unlock levels of
+// the booster database ({"boosters":[{"type","unlockLevel"}]}); the first two tutorials are
+// fixed to levels 1 and 2. A type missing from an asset reads as 0 (never).
+engine::Result<LevelMilestones> ParseGameMilestones(const std::string& challengeText, const std::string& boosterText);
+// From "X/../Data/ChallengeTutorialDatabase.json" and "X/../Data/Boosters.json" next to the
+// level list X; nothing when either is missing.
+std::optional<engine::Result<LevelMilestones>> LoadGameMilestonesFor(const std::string& levelListPath);
 
 // Where the solutions and the milestones of a level list live by default:
 // "X/AllLevels.json" -> "X/AllLevels.solutions.json" and "X/../Data/LevelMilestones.json".

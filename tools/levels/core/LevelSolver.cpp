@@ -10,6 +10,7 @@
 
 #include "src/puzzle/rules/BlockColorRules.h"
 #include "tools/levels/core/BoardTable.h"
+#include "tools/levels/core/MovesLeftBound.h"
 #include "tools/levels/core/SearchState.h"
 
 namespace KelvadoLevels {
@@ -88,6 +89,45 @@ void CollectMoves(const BoardState& board, const Node& node, bool undo, std::vec
     }
 }
 
+// Board ids by estimate (moves made plus the bound) and moves made: the lowest estimate first,
+// the most moves made first among equals.
+class BucketQueue {
+public:
+    void Push(int estimate, int depth, int id) {
+        auto e = static_cast<std::size_t>(estimate);
+        auto d = static_cast<std::size_t>(depth);
+        if (_buckets.size() <= e) _buckets.resize(e + 1);
+        auto& byDepth = _buckets[e];
+        if (byDepth.size() <= d) byDepth.resize(d + 1);
+        byDepth[d].push_back(id);
+        _lowest = std::min(_lowest, e);
+        ++_size;
+    }
+    bool Empty() const { return _size == 0; }
+    // The next (id, moves made); the queue must not be empty.
+    std::pair<int, int> Pop() {
+        while (Count(_buckets[_lowest]) == 0) ++_lowest;
+        auto& byDepth = _buckets[_lowest];
+        std::size_t d = byDepth.size() - 1;
+        while (byDepth[d].empty()) --d;
+        int id = byDepth[d].back();
+        byDepth[d].pop_back();
+        --_size;
+        return {id, static_cast<int>(d)};
+    }
+
+private:
+    static std::size_t Count(const std::vector<std::vector<int>>& byDepth) {
+        std::size_t count = 0;
+        for (const auto& ids : byDepth) count += ids.size();
+        return count;
+    }
+
+    std::vector<std::vector<std::vector<int>>> _buckets;
+    std::size_t _lowest = 0;
+    std::size_t _size = 0;
+};
+
 bool IsLoss(const MoveOutcome& outcome) { return !outcome.won && (outcome.stuck || outcome.outOfMoves); }
 
 class Search {
@@ -101,14 +141,15 @@ public:
           _child(_codec.SlotBoard()),
           _code(_codec.CodeSize() + StateCodec::kSlack),
           _childCode(_codec.CodeSize() + StateCodec::kSlack),
-          _pruneUndo(HoldsNoRunOfThree(start)) {}
+          _pruneUndo(HoldsNoRunOfThree(start)),
+          _bound(start) {}
 
     SolveResult Run() {
         SolveResult result;
         _codec.Encode(_start, _code.data());
         Add(_code.data(), {});
         if (_options.mode == SearchMode::Shortest) {
-            RunBreadthFirst(result);
+            RunFewestMoves(result);
         } else {
             RunBestFirst(result);
         }
@@ -220,11 +261,23 @@ private:
         return path;
     }
 
-    void RunBreadthFirst(SolveResult& result) {
+    // Boards in order of moves made plus the bound on the moves left, deepest first among
+    // equals (they are nearer a win). With the bound 0 this is breadth first.
+    void RunFewestMoves(SolveResult& result) {
         if (_start.IsScoreReached()) return SolvedAtStart(result);
-        for (std::size_t next = 0; next < _nodes.size(); ++next) {
+        BucketQueue open;
+        open.Push(_bound(_start), 0, 0);
+        while (!open.Empty()) {
             if (_table.Size() > _options.stateBudget) return;
-            if (Expand(static_cast<int>(next), result, [](int, const BoardState&) {})) {
+            auto [id, depth] = open.Pop();
+            // An entry for a board since reached in fewer moves is stale.
+            if (_nodes[static_cast<std::size_t>(id)].depth != depth) continue;
+            bool won = Expand(id, result, [&](int child, const BoardState& board) {
+                open.Push(depth + 1 + _bound(board), depth + 1, child);
+            });
+            if (won) {
+                // The bound never drops by more than one a move, so a win met from a board of
+                // the lowest estimate has the fewest moves.
                 result.shortest = true;
                 return;
             }
@@ -280,6 +333,7 @@ private:
     std::vector<std::uint8_t> _code;
     std::vector<std::uint8_t> _childCode;
     bool _pruneUndo;
+    MovesLeftBound _bound;
     std::size_t _expanded = 0;
 };
 

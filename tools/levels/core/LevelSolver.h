@@ -1,8 +1,8 @@
 #pragma once
-// Exact search over the game's own rules (BoardState::ApplyMove): finds a shortest (breadth
-// first) or a quick near-shortest (weighted best first) sequence of moves that wins a level,
-// or proves that none exists. A search that runs out of its state budget says so and proves
-// nothing.
+// Exact search over the game's own rules (BoardState::ApplyMove): finds a shortest (A*, with
+// the lower bound of MovesLeftBound.h) or a quick near-shortest (weighted best first) sequence
+// of moves that wins a level, or proves that none exists. A search that runs out of its state
+// budget says so and proves nothing.
 //
 // A move is (source box, target box) with the level's box indices, as a player taps them.
 
@@ -27,7 +27,7 @@ enum class SolveStatus {
 const char* ToString(SolveStatus status);
 
 enum class SearchMode {
-    Shortest,  // breadth first: the solution found has the fewest moves
+    Shortest,  // by moves made plus a lower bound on the moves left: the fewest moves
     Fast,      // weighted best first: a solution quickly, usually a few moves above the fewest
 };
 

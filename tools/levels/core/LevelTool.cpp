@@ -8,8 +8,10 @@
 
 #include "src/puzzle/data/LevelBounds.h"
 #include "src/puzzle/data/LevelGoals.h"
+#include "tools/levels/core/EditorScene.h"
 #include "tools/levels/core/LevelFiles.h"
 #include "tools/levels/core/LevelGenerator.h"
+#include "tools/levels/core/LevelSkins.h"
 #include "tools/levels/core/LevelSet.h"
 #include "tools/levels/core/LevelValidator.h"
 #include "tools/levels/core/ReplayScript.h"
@@ -39,14 +41,20 @@ constexpr const char* kUsage = R"(Usage:
       Checks every rule of form and content and proves each level winnable with a move of
       its budget to spare. The solutions beside FILE (NAME.solutions.json), the milestones in
       ../Data/LevelMilestones.json and the palette in ../Data/ColorPalettes.json are used
-      when present.
+      when present; the milestones must agree with the game's own challenge and booster
+      databases (../Data/ChallengeTutorialDatabase.json, ../Data/Boosters.json) when those
+      are there, since the game starts its tutorials where they say.
   kelvado-levels replay-script FILE [--levels N] [--dump-prefix P] [--milestones FILE]
                                [--move-interval-ms MS] > script.json
       Writes a game automation script that plays the stored solutions of levels 1..N
       (default all) in one run, dumping the state of each won level to P<N>.json and
       claiming the boosters the home screen offers on their unlock levels (from the
-      milestones, by default ../Data/LevelMilestones.json). With --move-interval-ms each
+      milestones, by default ../Data/LevelMilestones.json) and closing the new-background
+      popups of ../Data/BackgroundSkins.json when present. With --move-interval-ms each
       move starts MS milliseconds after the one before (or later when its animations need it).
+  kelvado-levels editor-roundtrip FILE [--out OUT]
+      Lays every level out as a level editing scene and writes it back (to OUT when given),
+      reporting any level whose record changed on the way.
   kelvado-levels --help
 Exit status: 0 success, 1 a level failed or was not proven, 2 bad usage or input.
 )";
@@ -296,6 +304,13 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
         }
         options.milestones = milestones.value();
     }
+    if (auto game = LoadGameMilestonesFor(file)) {
+        if (!game->ok()) {
+            err << "kelvado-levels: " << game->error() << "\n";
+            return 2;
+        }
+        options.gameMilestones = game->value();
+    }
     std::filesystem::path listPath(file);
     if (auto path = pick("--palette", (listPath.parent_path().parent_path() / "Data" / "ColorPalettes.json").string())) {
         std::string error;
@@ -364,15 +379,37 @@ int WriteReplayScript(const Args& args, std::ostream& out, std::ostream& err) {
     if (!NumberOption(args, "--move-interval-ms", intervalMs, 0, 60'000, err)) return 2;
     ReplayTiming timing;
     timing.moveInterval = intervalMs / 1000.0;
+    // The skin popups the home screen shows on the way, from the game's skin list when present.
+    std::vector<int> skinLevels;
+    if (std::string skinsPath = SkinsPathFor(args.positional[0]); std::filesystem::exists(skinsPath)) {
+        auto skins = LoadLevelSkins(skinsPath);
+        if (!skins.ok()) {
+            err << "kelvado-levels: " << skins.error() << "\n";
+            return 2;
+        }
+        skinLevels = AnnouncementLevels(skins.value());
+    }
     ReplayScript script = MakeReplayScript(levels.value(), solutions.value(), count, timing,
-                                           args.Option("--dump-prefix").value_or("won-"), milestones);
+                                           args.Option("--dump-prefix").value_or("won-"), milestones, 1, skinLevels);
     if (!script.error.empty()) {
         err << "kelvado-levels replay-script: " << script.error << "\n";
         return 1;
     }
     err << "the script runs " << script.endTime << " s of game time\n";
+    if (script.pausedAt != 0)
+        err << "it stops after the booster tutorial of level " << script.pausedAt
+            << ", whose use leaves a board the stored solution does not know\n";
     out << script.text << "\n";
     return 0;
+}
+
+int EditorRoundTrip(const Args& args, std::ostream& out, std::ostream& err) {
+    if (UnknownOptions(args, {"--out"}, err)) return 2;
+    if (args.positional.size() != 1) {
+        err << "kelvado-levels editor-roundtrip: give one level list\n" << kUsage;
+        return 2;
+    }
+    return RunEditorRoundTrip(args.positional[0], args.Option("--out"), out, err);
 }
 
 }  // namespace
@@ -391,6 +428,7 @@ int RunLevelTool(const std::vector<std::string>& raw, std::ostream& out, std::os
     if (args.command == "generate") return Generate(args, out, err);
     if (args.command == "validate") return Validate(args, out, err);
     if (args.command == "replay-script") return WriteReplayScript(args, out, err);
+    if (args.command == "editor-roundtrip") return EditorRoundTrip(args, out, err);
     err << (args.command.empty() ? std::string("kelvado-levels: give a command") : "kelvado-levels: unknown command " + args.command)
         << "\n" << kUsage;
     return 2;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
+#include <unordered_set>
 
 #include "src/puzzle/data/LevelGoals.h"
 #include "src/puzzle/rules/BlockColorRules.h"
@@ -179,6 +181,24 @@ void CheckMilestones(const std::vector<AllItems>& levels, const LevelMilestones&
     if (m.addBoxUnlock != 0) issues.Warning(0, "the add-box booster has no button; its unlock level should be 0");
 }
 
+// The game starts its tutorials where its own data says; the level checks use the milestones.
+void CheckGameMilestones(const LevelMilestones& m, const LevelMilestones& game, Issues& issues) {
+    const std::tuple<const char*, int, int> pairs[] = {
+        {"first-level tutorial", m.firstLevelTutorial, game.firstLevelTutorial},
+        {"second-level tutorial", m.secondLevelTutorial, game.secondLevelTutorial},
+        {"invisible-block introduction", m.invisibleBlockIntro, game.invisibleBlockIntro},
+        {"locked-box introduction", m.lockedBlockIntro, game.lockedBlockIntro},
+        {"undo unlock", m.undoUnlock, game.undoUnlock},
+        {"shuffle unlock", m.shuffleUnlock, game.shuffleUnlock},
+        {"recolor unlock", m.recolorUnlock, game.recolorUnlock},
+        {"add-box unlock", m.addBoxUnlock, game.addBoxUnlock}};
+    for (const auto& [name, checked, used] : pairs) {
+        if (checked != used)
+            issues.Error(0, std::string(name) + ": the levels are checked for level " + std::to_string(checked) +
+                                " but the game's data puts it at level " + std::to_string(used));
+    }
+}
+
 void CheckLevelNumber(const AllItems& level, int count, const ValidationOptions& options, Issues& issues) {
     const LevelMilestones& m = options.milestones;
     int n = level.levelIndex;
@@ -258,6 +278,36 @@ const LevelSolution* FindSolution(const std::vector<LevelSolution>& solutions, i
     return nullptr;
 }
 
+// After its scripted moves the first-level tutorial runs until the win, with the back key and
+// every page's close ignored: a board the player can make stuck there would open the failure
+// pages, which then could not be closed. So no board reachable after the script may be stuck.
+bool CheckNoStuckBoardAfterScript(const BoardState& start, int n, Issues& issues) {
+    constexpr std::size_t kMaxBoards = 200'000;
+    std::unordered_set<std::size_t> seen{start.Hash()};
+    std::vector<BoardState> open{start};
+    while (!open.empty()) {
+        BoardState board = std::move(open.back());
+        open.pop_back();
+        for (auto [source, target] : board.LegalMoves()) {
+            BoardState next = board;
+            auto outcome = next.ApplyMove(source, target);
+            if (!outcome.Applied() || outcome.won) continue;
+            if (outcome.stuck || outcome.outOfMoves) {
+                issues.Error(n, "after the tutorial moves the player can make the board stuck (move " + std::to_string(source) +
+                                    " -> " + std::to_string(target) + "), and the tutorial holds the screen until the win");
+                return false;
+            }
+            if (!seen.insert(next.Hash()).second) continue;
+            if (seen.size() > kMaxBoards) {
+                issues.Warning(n, "the boards after the tutorial moves are too many to check for a stuck one");
+                return true;
+            }
+            open.push_back(std::move(next));
+        }
+    }
+    return true;
+}
+
 // Proves the level winnable with at least one move of its budget to spare: the moves counter
 // may run out on the very move that wins before the clear has been counted, which would lose.
 bool ProveLevel(const AllItems& level, const ValidationOptions& options, Issues& issues) {
@@ -289,6 +339,7 @@ bool ProveLevel(const AllItems& level, const ValidationOptions& options, Issues&
             }
             if (outcome.won) return true;
         }
+        if (!CheckNoStuckBoardAfterScript(board, n, issues)) return false;
     }
     if (const LevelSolution* stored = FindSolution(options.solutions, n)) {
         std::string problem = CheckSolution(KelvadoPuzzle::BoardFromLevel(level), stored->moves);
@@ -389,6 +440,7 @@ ValidationReport ValidateLevels(const std::vector<AllItems>& levels, const Valid
         }
     }
     CheckMilestones(levels, options.milestones, issues);
+    if (options.gameMilestones) CheckGameMilestones(options.milestones, *options.gameMilestones, issues);
     for (const AllItems& level : levels) CheckOneLevel(level, count, options, issues);
     CheckCurve(levels, issues);
     if (options.prove) {

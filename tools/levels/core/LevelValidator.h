@@ -5,6 +5,7 @@
 // its move budget with the solver. Errors make the list unfit to ship; warnings are advice.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ValidationIssue {
 
 struct ValidationOptions {
     LevelMilestones milestones;
+    // The milestones the game's data assets set, when known: the levels above are checked
+    // against them, so that moving an introduction or an unlock in the game's data to a level
+    // not built for it fails as much as changing the level would.
+    std::optional<LevelMilestones> gameMilestones;
     int paletteSize = 8;                  // colours the game's palette 0 holds
     std::size_t stateBudget = 2'000'000;  // per level, for the proof
     bool prove = true;                    // run the solver on every level

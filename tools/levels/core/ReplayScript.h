@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "src/puzzle/rules/BoardState.h"
 #include "tools/levels/core/LevelFiles.h"
 
 namespace KelvadoLevels {
@@ -34,18 +37,49 @@ struct ReplayTiming {
     double moveInterval = 0;
 };
 
+// What a level's tutorial asks of a player who meets it for the first time, before the
+// solution: close the challenge intro, or select and use the booster the tutorial points at.
+enum class TutorialStep { None, CloseChallengeIntro, UseUndo, UseShuffle, UseRecolor };
+
+// The step at `level` for a player meeting it for the first time (levels 1 and 2 need none
+// beyond the solution, which starts with the first level's scripted moves).
+TutorialStep TutorialStepAt(const LevelMilestones& milestones, int level);
+
+// A booster's use changes the board (the shuffle and the recolour at random), so the solution
+// of such a level is found for the board the game shows after the tutorial's use.
+struct TutorialReplay {
+    int levelIndex = 0;
+    KelvadoPuzzle::BoardState board;  // after the booster's use
+    std::vector<BoxMove> moves;       // from there to the win
+};
+
 struct ReplayScript {
     std::string text;   // {"actions":[...]}
     double endTime = 0;
     std::string error;  // a level without a solution, or a solution the rules refuse
+    // A booster tutorial level with no TutorialReplay yet: the script ends there, after the
+    // booster's use, with the state dumped to dumpPrefix + "tutorial-" + N + ".json".
+    int pausedAt = 0;
 };
 
 // Plays levels first..count (a game whose home screen opens on level `first`). Each won level
 // is dumped to dumpPrefix + N + ".json" just before Continue is tapped. Arriving home on a
-// level where boosters unlock (the milestones), the unlock popup's pages are claimed first.
+// level that announces a background skin (`skinLevels`), its popup is closed; on a level
+// where boosters unlock (the milestones), the unlock popup's pages are claimed first.
+// The tutorial steps of the levels met for the first time are played too (a run from `first`
+// has seen those of the levels before it).
 ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels, const std::vector<LevelSolution>& solutions,
                               int count, const ReplayTiming& timing, const std::string& dumpPrefix,
-                              const LevelMilestones& milestones = {}, int first = 1);
+                              const LevelMilestones& milestones = {}, int first = 1,
+                              const std::vector<int>& skinLevels = {},
+                              const std::vector<TutorialReplay>& afterTutorials = {});
+
+// The board of `level` as a state dump of the game shows it (colours, covers, locks, counters,
+// blocks left per colour); lock objectives follow a recolour seen in the dump.
+KelvadoPuzzle::BoardState BoardFromDump(const KelvadoPuzzle::AllItems& level, const nlohmann::json& dump);
+
+// The box a replay shuffles: the first unlocked one holding two colours or more; -1 if none.
+int ShuffleTarget(const KelvadoPuzzle::BoardState& board);
 
 // How many boosters the home screen offers on arriving at the level (one popup page each).
 int BoostersUnlockingAt(const LevelMilestones& milestones, int levelIndex);

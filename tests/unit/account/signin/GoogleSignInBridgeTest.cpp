@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#if KELVADO_DEVELOPMENT_HOST
+#if KELVADO_DEV_HOST
 #include "src/account/EditorSignInStub.h"
 #endif
 #include "src/account/GoogleIdSignInBridge.h"
@@ -170,7 +170,7 @@ TEST_F(GoogleSignInTest, SignOutClearsTheCredentialAndReadsItsAnswer) {
     EXPECT_EQ(outs[1].ErrorMessage, "Google sign-out returned an invalid payload.");
 }
 
-#if KELVADO_DEVELOPMENT_HOST
+#if KELVADO_DEV_HOST
 TEST(EditorSignInStub, AnswersWithTheFakeTokenOrNoCredential) {
     auto config = ConfigWith("client");
     Kelvado::OnlineSdk::EditorSignInStub stub(config);

@@ -1,6 +1,6 @@
-// The background file writer: the newest text of a file wins, Flush waits for the disk, a
-// failed write is logged and leaves the file as it was, and destruction writes what is pending
-// before joining the worker. A gate holds the worker inside a write, so the tests choose what is
+// The background file writer: the newest text of a file wins, Flush waits for the disk, a file
+// is pending until its write has landed, a failed write is logged and leaves the file as it
+// was, and destruction writes what is pending before joining the worker. A gate holds the worker inside a write, so the tests choose what is
 // queued while it is busy.
 
 #include "engine/platform/BackgroundFileWriter.h"
@@ -93,6 +93,24 @@ TEST_F(BackgroundFileWriterTest, WritesQueuedWhileBusyCoalesceToTheNewestPerFile
     EXPECT_EQ(Text("a.json"), "a6");
     EXPECT_EQ(Text("b.json"), "b1");
     EXPECT_EQ(made, 2);  // a1..a5 were never made
+}
+
+// A file is pending from its Write until its text is on disk: while it is being written and
+// while it waits behind another file.
+TEST_F(BackgroundFileWriterTest, AFileIsPendingUntilItsWriteHasLanded) {
+    EXPECT_FALSE(writer->Pending("a.json"));
+    Gate gate;
+    writer->Write("a.json", gate.Hold("a"));
+    gate.WaitEntered();
+    writer->Write("b.json", Counted("b"));
+    EXPECT_TRUE(writer->Pending("a.json"));
+    EXPECT_TRUE(writer->Pending("b.json"));
+    EXPECT_FALSE(writer->Pending("c.json"));
+    gate.Open();
+    writer->Flush();
+    EXPECT_FALSE(writer->Pending("a.json"));
+    EXPECT_FALSE(writer->Pending("b.json"));
+    EXPECT_EQ(Text("b.json"), "b");
 }
 
 TEST_F(BackgroundFileWriterTest, AFailedWriteIsLoggedAndKeepsTheOldFile) {

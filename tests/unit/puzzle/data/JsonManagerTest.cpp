@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "src/puzzle/data/JsonHelper.h"
 #include "src/puzzle/data/Paths.h"
 #include "tests/unit/puzzle/data/LevelStoreFixture.h"
@@ -170,6 +173,48 @@ TEST_F(JsonManagerTest, NoLevelToWriteNeverCallsTheCompletion) {
     EXPECT_EQ(JsonManager::FromResourceToCurrentLevel(1, count).error, LevelStoreError::AssetUnreadable);
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(data->Exists("CurrentLevel.json"));
+}
+
+// With the app's background writer a level start hands both files to it and does not wait for
+// the disk; until they land the level store reads its own writes, and after that the disk again.
+TEST_F(JsonManagerTest, LevelFilesAreWrittenOffTheCallersThread) {
+    ShipLevels(1, 10);
+    auto writer = std::make_shared<engine::BackgroundFileWriter>(data);
+    app.SetService(writer);
+    // The worker is held on another file until the test lets it go (also when it fails early).
+    struct Hold {
+        std::promise<void> release;
+        bool released = false;
+        void Release() {
+            if (!released) release.set_value();
+            released = true;
+        }
+        ~Hold() { Release(); }
+    } hold;
+    std::shared_future<void> go = hold.release.get_future().share();
+    writer->Write("held.txt", [go] {
+        go.wait();
+        return std::string("held");
+    });
+
+    ASSERT_TRUE(JsonManager::FromResourceToCurrentLevel(5).Ok());
+    EXPECT_FALSE(data->Exists("CurrentLevel.json"));
+    EXPECT_FALSE(data->Exists("RestartLevel.json"));
+    LevelFileRead current = JsonManager::ReadCurrentLevel();
+    ASSERT_TRUE(current.Ready());
+    EXPECT_EQ(current.record.levelIndex, 5);
+    EXPECT_EQ(JsonManager::ReadRestartLevel().record.levelIndex, 5);
+    ASSERT_TRUE(JsonManager::LoadCurrentLevel(5).has_value());
+    EXPECT_TRUE(JsonManager::RestoreRestartLevel());
+
+    hold.Release();
+    JsonManager::FlushLevelFiles();
+    std::string expected = engine::json::ToJson(Level(5));
+    EXPECT_EQ(DataFile("CurrentLevel.json"), expected);
+    EXPECT_EQ(DataFile("RestartLevel.json"), expected);
+    // Written, the files are read from the disk again.
+    data->WriteAllText("CurrentLevel.json", engine::json::ToJson(Level(7)));
+    EXPECT_EQ(JsonManager::ReadCurrentLevel().record.levelIndex, 7);
 }
 
 TEST_F(JsonManagerTest, ADamagedCurrentLevelIsRebuiltFromTheLevelList) {

@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/lives/LivesSystem.h"
+#include "src/progression/save/PrefManager.h"
+#include "src/progression/save/SaveKeys.h"
 #include "src/scenes/GameScenes.h"
 #include "src/shell/pages/ContinueOnFailedPopup.h"
 #include "src/shell/pages/HomePanel.h"
@@ -44,8 +46,10 @@ struct FlowGame {
     ShellApp shell;
     std::shared_ptr<engine::ManualWallClock> clock = std::make_shared<engine::ManualWallClock>();
 
-    // `beforeStart` runs once the preferences exist, before the start-up scene loads.
+    // `beforeStart` runs once the preferences exist, before the start-up scene loads. The
+    // player has seen the first level's guided tutorial unless `beforeStart` clears its record.
     explicit FlowGame(const std::function<void()>& beforeStart = {}) {
+        PrefManager::SetInt(SaveKeys::Tutorial(TutorialID::FirstLevel), 1);
         clock->SetUnixSeconds(kFlowStartUnixSeconds);
         shell.app.SetWallClock(clock);
         for (const auto& recipe : engine::DefaultSoundRecipes()) {
