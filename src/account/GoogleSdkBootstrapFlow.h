@@ -119,8 +119,7 @@ private:
     std::shared_ptr<JwtSession> jwtSession;
     std::unique_ptr<GameServerApi> gameServerApi;
     std::unique_ptr<ILoginProvider> loginProvider;
-    // FIXME: created by InitializeOnce once the store's billing bridge exists; until then the
-    // billing step of the start-up completes at once.
+    // The store; the start-up's billing step completes at once without one.
     std::shared_ptr<IPlatformBilling> billing;
     std::unique_ptr<ILegalLocaleProvider> legalLocaleProvider;
     engine::Ref<LoginGateway> loginGateway;

@@ -8,6 +8,8 @@
 #include "src/account/LoginGateway.h"
 #include "src/account/LoginLegalConsentStore.h"
 #include "src/account/TopLayerView.h"
+#include "src/commerce/PlatformBilling.h"
+#include "src/commerce/RechargeProductCatalog.h"
 #include "src/online/CustomLanguageKey.h"
 #include "src/online/GameServerApi.h"
 #include "src/online/GoogleSdkLocalConfig.h"
@@ -61,9 +63,17 @@ engine::Routine GoogleSdkBootstrapFlow::BootstrapRoutine() {
     }
 
     UpdateLoading(0.72f, CustomLanguageKey::LoadingStatusPreparingServices);
-    // FIXME: billing->Initialize(this, the catalog's products, callback) and wait for it; a
-    // failure logs "GoogleSdkBootstrapFlow: billing initialize failed. message={0}". Without a
-    // billing service the step completes at once.
+    if (billing) {
+        auto initialized = std::make_shared<bool>(false);
+        billing->Initialize(*this, RechargeProductCatalog::Instance().AllProducts(),
+                            [initialized](bool success, std::string message) {
+                                *initialized = true;
+                                if (!success)
+                                    engine::Log::Warning("GoogleSdkBootstrapFlow: billing initialize failed. message={0}",
+                                                         message.empty() ? std::string("<empty>") : message);
+                            });
+        while (!*initialized) co_await engine::NextFrame();
+    }
 
     if (jwtSession->HasValidToken()) {
         UpdateLoading(0.86f, CustomLanguageKey::LoadingStatusSyncingAccount);
