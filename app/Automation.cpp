@@ -1,6 +1,8 @@
 #include "app/Automation.h"
 
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -15,6 +17,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Camera.h"
+#include "src/account/GoogleSdkBootstrapFlow.h"
+#include "src/account/LoginGateway.h"
+#include "src/online/JwtSession.h"
 #include "src/online/LogRedaction.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockData.h"
@@ -40,6 +45,7 @@ public:
         std::lock_guard lock(_mutex);
         if (line.level == engine::LogLevel::Warning) ++warnings;
         if (line.level == engine::LogLevel::Error) ++errors;
+        // Masked as the log file is: the dump is shared as freely as the log.
         lines.push_back(std::string(engine::ToString(line.level)) + ": " +
                         Kelvado::OnlineSdk::LogRedaction::RedactLogLine(line.message));
         while (lines.size() > 50) lines.pop_front();
@@ -125,6 +131,16 @@ engine::Result<Script> ParseScript(const std::string& text) {
             if (!a["dump"].is_string()) return fail("\"dump\" must be a file name");
             action.kind = K::Dump;
             action.argument = a["dump"].get<std::string>();
+        } else if (a.contains("waitFor") || a.contains("waitForFile")) {
+            const bool file = a.contains("waitForFile");
+            const json& target = a[file ? "waitForFile" : "waitFor"];
+            if (!target.is_string()) return fail(file ? "\"waitForFile\" must be a file path" : "\"waitFor\" must be an object path");
+            action.kind = file ? K::WaitForFile : K::WaitFor;
+            action.argument = target.get<std::string>();
+            if (a.contains("timeout")) {
+                if (!a["timeout"].is_number() || a["timeout"].get<double>() <= 0) return fail("\"timeout\" must be seconds > 0");
+                action.timeout = a["timeout"].get<double>();
+            }
         } else if (a.contains("sandboxStore")) {
             const json& control = a["sandboxStore"];
             if (control != "settle" && control != "disconnect" && control != "clear")
@@ -135,7 +151,7 @@ engine::Result<Script> ParseScript(const std::string& text) {
             if (a["quit"] != true) return fail("\"quit\" must be true");
             action.kind = K::Quit;
         } else {
-            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, sandboxStore, quit)");
+            return fail("no known action (tap, tapBox, tapObject, key, text, screenshot, dump, sandboxStore, waitFor, waitForFile, quit)");
         }
         script.actions.push_back(std::move(action));
         ++index;
@@ -148,9 +164,33 @@ engine::Result<Script> ParseScript(const std::string& text) {
 ScriptRunner::ScriptRunner(Script script, AutomationContext context)
     : _script(std::move(script)), _context(std::move(context)) {}
 
+// Script time is the game's time less the time spent holding at waitFor actions, so the
+// actions after a wait keep their distances from it however long the wait took. A wait is for
+// something outside the frame loop (the server, the test harness), so its time-out is counted
+// in real seconds: headless frames pass game time far faster than that.
 void ScriptRunner::RunDue() {
-    const double now = _context.app->time().realtimeSinceStartup();
-    while (_next < _script.actions.size() && _script.actions[_next].at <= now + 1e-9) Run(_script.actions[_next++]);
+    const double clock = _context.app->time().realtimeSinceStartup();
+    while (_next < _script.actions.size()) {
+        const ScriptAction& action = _script.actions[_next];
+        if (action.at > clock - _held + 1e-9) return;
+        if (action.kind == ScriptAction::Kind::WaitFor || action.kind == ScriptAction::Kind::WaitForFile) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!_waitingSince) _waitingSince = Waiting{clock, now};
+            std::error_code ignored;
+            const bool found = action.kind == ScriptAction::Kind::WaitFor
+                                   ? engine::GameObject::Find(action.argument) != nullptr
+                                   : std::filesystem::exists(action.argument, ignored);
+            const double waited = std::chrono::duration<double>(now - _waitingSince->real).count();
+            if (!found && waited < action.timeout) return;
+            if (!found)
+                engine::Log::Warning("Script: waitFor {0} gave up after {1} seconds.", action.argument, action.timeout);
+            _held += clock - _waitingSince->game;
+            _waitingSince.reset();
+            ++_next;
+            continue;
+        }
+        Run(_script.actions[_next++]);
+    }
 }
 
 std::optional<engine::Vec2> ObjectScreenCenter(const std::string& path) {
@@ -246,6 +286,8 @@ void ScriptRunner::Run(const ScriptAction& action) {
             if (engine::Status written = WriteStateDump(app, action.argument); !written)
                 engine::Log::Error("Automation: dump {0} failed: {1}", action.argument, written.error());
             break;
+        case K::WaitFor:
+        case K::WaitForFile: break;  // held by RunDue
         case K::SandboxStore: RunSandboxControl(app, action.argument); break;
         case K::Quit: app.RequestQuit(); break;
     }
@@ -268,6 +310,27 @@ json PrefsJson(engine::App& app) {
                 else out[entry.key] = v;
             },
             entry.value);
+    return out;
+}
+
+// Where the online start-up stands and who is signed in (never the token itself).
+json OnlineJson() {
+    using Kelvado::OnlineSdk::GoogleSdkBootstrapFlow;
+    json out = {{"bootstrap", "None"}, {"completed", false}, {"blocked", false}, {"signInScreenShown", false},
+                {"accountChooserShown", engine::GameObject::Find("DevAccountChooser") != nullptr},
+                {"signedIn", false}, {"userId", ""}};
+    GoogleSdkBootstrapFlow* flow = GoogleSdkBootstrapFlow::Instance();
+    if (!flow) return out;
+    const Kelvado::OnlineSdk::BootstrapState state = flow->State();
+    out["bootstrap"] = Kelvado::OnlineSdk::ToString(state);
+    out["completed"] = flow->IsBootstrapCompleted();
+    out["blocked"] = state == Kelvado::OnlineSdk::BootstrapState::Blocked;
+    Kelvado::OnlineSdk::LoginGateway* gateway = Kelvado::OnlineSdk::LoginGateway::Instance();
+    out["signInScreenShown"] = gateway && gateway->IsVisible();
+    if (const Kelvado::OnlineSdk::JwtSession* session = flow->GetJwtSession()) {
+        out["signedIn"] = session->HasValidToken();
+        out["userId"] = session->UserId;
+    }
     return out;
 }
 
@@ -326,6 +389,7 @@ json DumpState(engine::App& app) {
     state["pages"] = pages;
     state["history"] = KelvadoPuzzle::BackHandler::Names();
     state["buttons"] = ButtonsJson(app);
+    state["online"] = OnlineJson();
     state["log"] = Recorder() ? Recorder()->Snapshot() : json{{"warnings", 0}, {"errors", 0}, {"lines", json::array()}};
     return state;
 }

@@ -3,6 +3,7 @@
 // named objects, the back key, typed text, screenshots, state dumps, quit) and the state dump
 // itself. The format is documented in docs/automation.md.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,10 +22,11 @@ namespace kelvado_app {
 
 struct ScriptAction {
     double at = 0;
-    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, SandboxStore, Quit } kind = Kind::Quit;
+    enum class Kind { Tap, TapWorld, TapBox, TapObject, Key, Text, Screenshot, Dump, SandboxStore, WaitFor, WaitForFile, Quit } kind = Kind::Quit;
     engine::Vec2 point;    // Tap: screen pixels from the top-left corner; TapWorld: world x, y
     int box = 0;           // TapBox
-    std::string argument;  // TapObject path, Key name, Text, Screenshot / Dump file, SandboxStore control
+    std::string argument;  // TapObject / WaitFor path, WaitForFile file, Key name, Text, Screenshot / Dump file, SandboxStore control
+    double timeout = 30;   // WaitFor, WaitForFile: real seconds to hold before going on without it
 };
 
 struct Script {
@@ -53,6 +55,12 @@ private:
     Script _script;
     AutomationContext _context;
     std::size_t _next = 0;
+    double _held = 0;                     // game seconds spent holding at waitFor actions
+    struct Waiting {
+        double game;                            // game time the current wait began
+        std::chrono::steady_clock::time_point real;
+    };
+    std::optional<Waiting> _waitingSince;
 };
 
 // The state dump: frame, time, scene, gameMode, prefs, board, pages, history, buttons, log.

@@ -29,6 +29,7 @@ std::string UsageText() {
            "  --script FILE       play the timed actions of FILE (see docs/automation.md)\n"
            "  --screenshot PNG    write a screenshot when the run ends\n"
            "  --dump-state JSON   write the game state when the run ends\n"
+           "  --offline           play without the game server: no sign-in, online features off\n"
            "  --ui-demo           show the UI layer's demo scene instead of the game\n"
            "  --sandbox-settle    development builds: the sandbox store settles its pending purchases\n"
            "                      (those bought with \"Buy, pay later\") before the game starts\n"
@@ -53,6 +54,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--ui-demo") {
             o.uiDemo = true;
         } else if (a == "--sandbox-settle") {

@@ -18,6 +18,7 @@ struct Options {
     std::string screenshot;               // PNG written at exit
     std::string dumpState;                // JSON written at exit
     std::string script;                   // timed actions
+    bool offline = false;                 // run without the game server settings
     bool uiDemo = false;                  // show the UI layer's demo scene instead of the game
     bool sandboxSettle = false;           // settle the sandbox store's pending purchases at start
     bool help = false;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Automation.h"
+#include "app/DesktopStandIns.h"
 #include "app/FrameClock.h"
 #include "app/Options.h"
 #include "engine/audio/AudioSystem.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         // The log file goes with a player's problem report: the online layer's masking applies.
         setup.logRedactor = std::make_shared<Kelvado::OnlineSdk::LogLineRedactor>();
         engine::InstallPlatformServices(app, setup);
+        kelvado_app::InstallDesktopStandIns(app);
+        if (options.offline) kelvado_app::InstallOfflineConfiguration(app);
     } catch (const engine::IoError& e) {
         std::fprintf(stderr, "kelvado-puzzle: cannot use the data directory: %s\n", e.what());
         return 1;

@@ -1,11 +1,12 @@
 # Writes the built online configuration asset: the committed asset (which carries no secret)
 # with the deployment values filled in from the deployment configuration file.
 #
-#   cmake -DINPUT=<committed asset> -DDEPLOY=<deployment config> -DOUTPUT=<built asset> -P InjectConfig.cmake
+#   cmake -DINPUT=<committed asset> -DDEPLOY=<deployment config> -DOUTPUT=<built asset>
+#         [-DMAPPING=key=member;...] -P InjectConfig.cmake
 #
-# Deployment key -> asset member: appId -> appId, appSecret -> appSecret,
+# Deployment key -> asset member, by default: appId -> appId, appSecret -> appSecret,
 # webClientId -> googleWebClientId, and, when present, gameServerBaseUrl and caBundlePath.
-# Values are never printed.
+# MAPPING replaces that list (the desktop sign-in asset takes identityKey). Values are never printed.
 
 foreach(var INPUT DEPLOY OUTPUT)
   if(NOT DEFINED ${var})
@@ -29,8 +30,12 @@ if(error OR NOT kind STREQUAL "OBJECT")
   message(FATAL_ERROR "InjectConfig: ${DEPLOY} is not a JSON object")
 endif()
 
-set(mapping appId=appId appSecret=appSecret webClientId=googleWebClientId
-            gameServerBaseUrl=gameServerBaseUrl caBundlePath=caBundlePath)
+if(DEFINED MAPPING)
+  set(mapping ${MAPPING})
+else()
+  set(mapping appId=appId appSecret=appSecret webClientId=googleWebClientId
+              gameServerBaseUrl=gameServerBaseUrl caBundlePath=caBundlePath)
+endif()
 foreach(pair IN LISTS mapping)
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 key)

@@ -26,8 +26,8 @@ set(KELVADO_LAYERS
   kelvado_shell_settings kelvado_shell_pages kelvado_shell_startup
   # the scenes: the composition root and what it builds
   kelvado_ui_kit kelvado_board_scene kelvado_scenes_boosters kelvado_scenes_commerce kelvado_scenes
-  # development-host stand-ins (the sandbox store) and the token codecs they mint with
-  kelvado_devtokens kelvado_sandbox_store
+  # development-host stand-ins (the sandbox store, the sign-in plugin) and the token codecs they mint with
+  kelvado_devtokens kelvado_sandbox_store kelvado_desktop_signin
   # the programs' own libraries
   kelvado_app_core kelvado_levels_core server_core)
 

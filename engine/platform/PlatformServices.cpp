@@ -5,6 +5,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DesktopJavaClasses.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SqlitePrefsBackend.h"
@@ -78,6 +80,12 @@ void InstallPlatformServices(App& app, const PlatformSetup& setup) {
     app.AddHook(FramePhase::Network, [raw = web.get()] { raw->Poll(); });
 
     app.SetService(setup.seed ? std::make_shared<Random>(*setup.seed) : std::make_shared<Random>());
+
+    // Plugins reached through the Java bridge: on the desktop, C++ stand-ins registered by name
+    // (an Android build puts its JNI backend here instead).
+    auto javaClasses = std::make_shared<DesktopJavaClasses>();
+    app.SetService(javaClasses);
+    app.SetService(std::make_shared<JavaBridge>(app, javaClasses));
 }
 
 Random& GameRandom() {

@@ -1,7 +1,8 @@
 #pragma once
 // Installs the platform services on an app: the data directory with its background file
 // writer and the preference store (both flushed on pause and quit), packaged resources, the
-// application facilities, web requests (polled every frame) and the seedable random source.
+// application facilities, web requests (polled every frame), the seedable random source and the
+// Java bridge with its desktop plugin registry.
 // Game code reaches them through App::GetService<T>().
 
 #include <cstddef>

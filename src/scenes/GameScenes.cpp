@@ -68,7 +68,12 @@ void BuildInitScene(engine::Scene&) {
     // Lives and the audio live on the start-up object, which survives the scene load.
     startup.AddComponent<LivesSystemInitModule>().livesData = LivesData::Load();
     startup.AddComponent<AudioManager>();
-    startup.AddComponent<InitScene>();
+    // The start-up routine has an object of its own: when the start scene loads again (after a
+    // sign-out), the kept-alive start-up object's singletons destroy the new copy of that object,
+    // and the new start-up must still run. It outlives the scene load it starts, as the first did.
+    engine::GameObject& startScreen = engine::GameObject::Create("InitScene");
+    engine::DontDestroyOnLoad(startScreen);
+    startScreen.AddComponent<InitScene>();
 }
 
 void BuildGameScene(engine::Scene& scene) {

@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "src/progression/lives/LivesSystemService.h"
 #include "src/puzzle/board/GameManager.h"
+#include "src/shell/ui/BackHandler.h"
 
 namespace KelvadoPuzzle {
 
@@ -17,7 +18,10 @@ engine::Canvas* BoardMainCanvas::MainCanvas() {
     return gm ? gm->MainCanvas() : nullptr;
 }
 
+void BackHandlerHistory::ClearRecentScreens() { BackHandler::ClearRecentScreens(); }
+
 void RegisterShellSeams(engine::App& app) {
+    app.SetService<Kelvado::OnlineSdk::IScreenHistory>(std::make_shared<BackHandlerHistory>());
     app.SetService<IGameMode>(std::make_shared<BoardGameMode>());
     app.SetService<Kelvado::OnlineSdk::IMainCanvas>(std::make_shared<BoardMainCanvas>());
     app.SetService<ILives>(std::make_shared<LivesSystemService>());

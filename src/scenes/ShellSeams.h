@@ -2,6 +2,7 @@
 // The board and the lives as the page framework and the views reach them: the adapters the
 // game registers on the App, and the call that registers them with the game scene.
 
+#include "src/account/ScreenHistory.h"
 #include "src/account/ViewManager.h"
 #include "src/shell/ui/IGameMode.h"
 
@@ -24,7 +25,13 @@ public:
     engine::Canvas* MainCanvas() override;
 };
 
-// The game mode, the main canvas and the lives.
+// The page framework's back-navigation history, which a sign-out clears.
+class BackHandlerHistory final : public Kelvado::OnlineSdk::IScreenHistory {
+public:
+    void ClearRecentScreens() override;
+};
+
+// The game mode, the main canvas, the lives and the screen history.
 void RegisterShellSeams(engine::App& app);
 
 }  // namespace KelvadoPuzzle

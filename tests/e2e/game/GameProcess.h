@@ -24,6 +24,8 @@ namespace game_process {
 
 struct GameProcess : ::testing::Test {
     std::string dir;
+    // Runs play without the game server unless a test brings one.
+    bool offline = true;
 
     void SetUp() override {
         const char* base = std::getenv("TMPDIR");
@@ -57,7 +59,7 @@ struct GameProcess : ::testing::Test {
         std::filesystem::create_directories(at);
         std::ofstream(at + "/script.json") << scriptText;
         return std::string("'") + KELVADO_GAME_EXE + "' --headless --fixed-dt 0.02 --data-dir '" + at +
-               "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + extra + " 2> '" + dir +
+               "/data' --script '" + at + "/script.json' --dump-state '" + at + "/end.json' " + (offline ? "--offline " : "") + extra + " 2> '" + dir +
                "/stderr.txt'";
     }
     // Integer preferences written into the data directory of the run (of `folder`) before it.

@@ -24,6 +24,17 @@ TEST(AutomationScript, EveryActionKindIsRead) {
     EXPECT_EQ(script->actions[8].kind, Kind::Quit);
 }
 
+TEST(AutomationScript, WaitsNameWhatTheyHoldForAndTheirTimeOut) {
+    auto script = ParseScript(R"({"actions":[{"at": 1, "waitFor": "Canvas/Home", "timeout": 5},
+        {"at": 2, "waitForFile": "/tmp/go"}]})");
+    ASSERT_TRUE(script) << script.error();
+    EXPECT_EQ(script->actions[0].kind, Kind::WaitFor);
+    EXPECT_EQ(script->actions[0].argument, "Canvas/Home");
+    EXPECT_EQ(script->actions[0].timeout, 5);
+    EXPECT_EQ(script->actions[1].kind, Kind::WaitForFile);
+    EXPECT_EQ(script->actions[1].timeout, 30);
+}
+
 TEST(AutomationScript, SandboxStoreControlsAreRead) {
     auto script = ParseScript(R"({"actions":[{"sandboxStore": "settle"}, {"sandboxStore": "clear"}]})");
     ASSERT_TRUE(script) << script.error();
@@ -53,6 +64,8 @@ TEST(AutomationScript, BadScriptsNameTheAction) {
         {R"({"actions":[{"at": 1, "tap": [1, 2]}, {"at": -1, "quit": true}]})", "action 1: \"at\" must be seconds"},
         {R"({"actions":[{"key": "home"}]})", "\"key\" supports only \"back\""},
         {R"({"actions":[]} x)", "\"actions\" array"},
+        {R"({"actions":[{"waitFor": 3}]})", "action 0: \"waitFor\" must be an object path"},
+        {R"({"actions":[{"waitForFile": "f", "timeout": 0}]})", "\"timeout\" must be seconds > 0"},
     };
     for (const auto& [text, fragment] : cases) {
         auto script = ParseScript(text);
