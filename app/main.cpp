@@ -5,8 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/Automation.h"
 #include "app/DesktopStandIns.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/IoError.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/SceneRenderer.h"
@@ -109,6 +112,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // With a fixed frame time a run must not depend on how fast other threads work: every frame
+    // starts once the file writer and the stand-ins' threads have done what the last frame asked.
+    std::vector<std::function<void()>> awaitWorkers;
+    if (options.fixedDt)
+        if (engine::BackgroundFileWriter* writer = app.GetService<engine::BackgroundFileWriter>())
+            awaitWorkers.push_back([writer] { writer->Flush(); });
 #if KELVADO_DEV_HOST
     // The store the game buys from on a development host; its purchases live in the data directory.
     {
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
         auto store = Kelvado::Desktop::InstallSandboxStore(
             app, Kelvado::Desktop::DefaultSandboxStoreSettings(dataDir ? dataDir->Root() : std::string()));
         if (options.sandboxSettle) store->SettlePendingPurchases();
+        if (options.fixedDt) awaitWorkers.push_back([store] { store->WaitIdle(); });
     }
 #else
     if (options.sandboxSettle) std::fprintf(stderr, "kelvado-puzzle: --sandbox-settle: this build has no sandbox store\n");
@@ -172,6 +182,7 @@ int main(int argc, char** argv) {
     while (!app.quitRequested() && !gInterrupted && (!options.frames || frame < *options.frames)) {
         if (runner) runner->RunDue();
         if (app.quitRequested()) break;
+        for (const auto& await : awaitWorkers) await();
         app.Step(clock.NextFrame());
         ++frame;
     }

@@ -10,6 +10,7 @@
 #include "src/account/OnlineBootstrapOverrides.h"
 #include "src/account/ScreenHistory.h"
 #include "src/account/ViewManager.h"
+#include "src/commerce/GooglePlayBillingBridge.h"
 #include "src/online/ConfigCtrl.h"
 #include "src/online/CustomLanguageKey.h"
 #include "src/online/GameServerApi.h"
@@ -76,10 +77,8 @@ void GoogleSdkBootstrapFlow::InitializeOnce() {
     gameServerApi = std::make_unique<GameServerApi>(config, std::move(client), jwtSession);
     if (overrides && overrides->makeLoginProvider) loginProvider = overrides->makeLoginProvider(config);
     if (!loginProvider) loginProvider = std::make_unique<GoogleLoginProvider>(config);
-    // FIXME: billing = std::make_shared<GooglePlayBillingBridge>(*config) once the start-up may
-    // wait on the store: the desktop store answers from its own thread in real time, which the
-    // game's headless runs (fixed frame time, scripted taps) do not allow for yet. Until then
-    // there is no billing here and the start-up's billing step completes at once.
+    if (overrides && overrides->makeBilling) billing = overrides->makeBilling(config);
+    if (!billing) billing = std::make_shared<GooglePlayBillingBridge>(*config);
     legalLocaleProvider = std::make_unique<KelvadoLegalLocaleProvider>();
     // FIXME: the reward service, purchase reward resolver, order recovery and cloud save
     // services are created here once they exist; their start-up steps complete at once until then.

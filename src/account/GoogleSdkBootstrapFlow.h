@@ -119,7 +119,7 @@ private:
     std::shared_ptr<JwtSession> jwtSession;
     std::unique_ptr<GameServerApi> gameServerApi;
     std::unique_ptr<ILoginProvider> loginProvider;
-    // The store; none yet (see InitializeOnce), so the start-up's billing step completes at once.
+    // The store's billing, initialised by the start-up with the catalog's products.
     std::shared_ptr<IPlatformBilling> billing;
     std::unique_ptr<ILegalLocaleProvider> legalLocaleProvider;
     engine::Ref<LoginGateway> loginGateway;

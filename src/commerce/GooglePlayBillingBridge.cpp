@@ -85,7 +85,8 @@ void GooglePlayBillingBridge::EnsureDispatcher() {
 }
 
 std::shared_ptr<bc::Activity> GooglePlayBillingBridge::FetchCurrentActivity() {
-    bc::IActivityHost* host = engine::UseService<bc::IActivityHost>();
+    // A build without a platform store has no host; the callers report the activity missing.
+    bc::IActivityHost* host = engine::UseService<bc::IActivityHost>(engine::WhenMissing::Ignore);
     currentActivity = host ? host->currentActivity() : nullptr;
     return currentActivity;
 }

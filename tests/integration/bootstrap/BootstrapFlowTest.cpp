@@ -21,6 +21,8 @@
 #include "src/account/OnlineBootstrapOverrides.h"
 #include "src/account/TopLayerView.h"
 #include "src/account/ViewManager.h"
+#include "src/commerce/PlatformBilling.h"
+#include "src/commerce/RechargeProductCatalog.h"
 #include "src/online/GoogleSdkRuntime.h"
 #include "src/online/JwtSession.h"
 #include "src/scenes/LoadingViewTemplate.h"
@@ -86,6 +88,25 @@ private:
 
     engine::App& _app;
     const kelvado::server::ServerConfig& _server;
+};
+
+// Holds the start-up's billing initialisation until the test answers it.
+class HeldBilling : public IPlatformBilling {
+public:
+    std::size_t offeredProducts = 0;
+    int initializeCalls = 0;
+    BillingInitializeCallback pending;
+
+    bool IsAvailable() const override { return true; }
+    bool IsReady() const override { return false; }
+    void Initialize(engine::Component&, const RechargeProductList& products, BillingInitializeCallback callback) override {
+        ++initializeCalls;
+        offeredProducts = products.size();
+        pending = std::move(callback);
+    }
+    std::string GetLocalizedPrice(std::string_view) const override { return {}; }
+    void Purchase(engine::Component&, const RechargeProductDefinition*, std::string, BillingPurchaseCallback) override {}
+    void RestorePurchases(engine::Component&, BillingRestoreCallback) override {}
 };
 
 struct BootstrapFlowTest : ::testing::Test {
@@ -358,6 +379,29 @@ TEST_F(BootstrapFlowTest, SignOutDuringASignInIsRefused) {
     StepUntil([&] { return message.has_value(); }, 10);
     EXPECT_EQ(message, "Authentication is busy. Please try again.");
     EXPECT_EQ(provider->signOutCalls, 0);
+}
+
+TEST_F(BootstrapFlowTest, TheStartWaitsForTheStoresBillingWithTheCatalogsProductsAndGoesOnWhenItFails) {
+    auto billing = std::make_shared<HeldBilling>();
+    app.GetService<OnlineBootstrapOverrides>()->makeBilling = [billing](std::shared_ptr<const GoogleSdkLocalConfig>) {
+        return billing;
+    };
+    AcceptCurrentPolicy();
+    Flow();
+    provider->silent = {Answer::Succeed};
+    Flow().BeginBootstrap(nullptr);
+    ASSERT_TRUE(StepUntil([&] { return billing->pending != nullptr; }));
+    EXPECT_EQ(billing->offeredProducts, RechargeProductCatalog::Instance().AllProducts().size());
+    EXPECT_GT(billing->offeredProducts, 0u);
+    for (int i = 0; i < 50; ++i) app.Step(0.02f);
+    EXPECT_FALSE(Flow().IsBootstrapCompleted()) << "the start went on before the store answered";
+    EXPECT_TRUE(Flow().HasBillingService());
+
+    engine::LogCapture log;
+    std::exchange(billing->pending, nullptr)(false, "");
+    ASSERT_TRUE(StepUntil([&] { return Flow().IsBootstrapCompleted(); }));
+    EXPECT_TRUE(log.Contains("GoogleSdkBootstrapFlow: billing initialize failed. message=<empty>"));
+    EXPECT_EQ(billing->initializeCalls, 1);
 }
 
 }  // namespace
