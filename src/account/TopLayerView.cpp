@@ -26,7 +26,8 @@ TopLayerView& TopLayerView::EnsureInstance() {
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(SortingOrder);
-    // Sized like the other views (1080 x 1920 reference) so the 760-unit toast fits a phone.
+    // Sized like the other views (1080 x 1920 reference): the toast spans most of a phone's
+    // width and its text reads at arm's length (20 px on a 540-wide screen).
     ui::AddScaler(canvas, {1080, 1920}, 0.5f);
     auto& group = root.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
@@ -34,8 +35,8 @@ TopLayerView& TopLayerView::EnsureInstance() {
     group.SetInteractable(false);
 
     engine::UIImage& toast = ui::CreateImage("Toast", root.transform(), Color{0.0627f, 0.0941f, 0.1412f, 0.902f});
-    ui::Rect(toast).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {760, 120});
-    engine::Text& text = ui::CreateText("Message", toast.transform(), "", 30, Color{1, 1, 1, 1},
+    ui::Rect(toast).Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {920, 136});
+    engine::Text& text = ui::CreateText("Message", toast.transform(), "", 40, Color{1, 1, 1, 1},
                                         engine::TextAnchor::MiddleCenter);
     ui::Rect(text).SetAnchors({0.08f, 0.15f}, {0.92f, 0.85f});
     ui::Rect(text).SetOffsets({0, 0}, {0, 0});
