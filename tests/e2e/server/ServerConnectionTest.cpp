@@ -130,15 +130,16 @@ TEST(ServerConnectionTest, AClientThatDoesNotReadItsAnswersIsDropped) {
                   .Code(),
               0);
 
-    // 32 MB of answers asked for at once: far more than the socket buffers hold, so the
-    // server's writes stall until it gives the client up.
+    // 32 MB of answers asked for at once: far more than the socket buffers hold (the raw
+    // connection keeps a small receive window), so the server's writes stall until it gives the
+    // client up; the wait is long against the 200 ms write time-out, also under a sanitizer.
     constexpr int kRequests = 64;
     RawConnection greedy(server.Port());
     std::string pipelined;
     for (int i = 0; i < kRequests; ++i)
         pipelined += SignedHead("GET", "/api/v1/gamedata/load?key=big", config.apps.front(), bearer);
     ASSERT_TRUE(greedy.Send(pipelined));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     int answers = 0;
     while (greedy.Read(kPromptMs).status == 200) ++answers;
     EXPECT_LT(answers, kRequests);

@@ -157,6 +157,10 @@ RawConnection::RawConnection(int port, Layer layer, int handshakeTimeoutMs) {
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // A small receive window, set before connecting so the kernel does not grow it: a client
+    // that stops reading stalls the server's writes after a few answers, however fast it is.
+    int window = 16 * 1024;
+    if (_fd >= 0) setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
     if (_fd < 0 || connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
     int one = 1;
     setsockopt(_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
