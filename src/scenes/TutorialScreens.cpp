@@ -21,6 +21,9 @@ constexpr engine::Vec2 kArrowSize{120, 140};
 // Above the booster bar's resting buttons and the level settings, below the dialogs and the
 // booster button a tutorial raises.
 constexpr int kTapBlockerOrder = 5;
+// The arrows and messages: above the board, which a tutorial may raise over the main canvas to
+// show boxes through the backdrop, so no box ever covers what the player is told; below dialogs.
+constexpr int kPointerOrder = kTapBlockerOrder + 1;
 
 engine::RectTransform& Arrow(const char* name, engine::Transform& parent, engine::IconShape shape) {
     engine::ShapeStyle style{Hex("#FDE047"), Hex("#F59E0B"), true, 6, Hex("#92400E")};
@@ -28,6 +31,7 @@ engine::RectTransform& Arrow(const char* name, engine::Transform& parent, engine
     image.SetRaycastTarget(false);
     engine::RectTransform& rect = ui::Rect(image);
     rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kArrowSize);
+    ui::AddSortingCanvas(image.gameObject(), kPointerOrder);
     image.gameObject().SetActive(false);
     return rect;
 }
@@ -52,9 +56,11 @@ TutorialOverlayPopup& BuildOverlay(engine::Transform& canvas) {
     engine::Text& text = UiKit::Label("TextMessage", root, "", 60, {0, 0}, {900, 90}, "#FFFFFF", true);
     // Placed by its centre: the arrow's reach plus a small gap keeps it clear of the arrow.
     ui::Rect(text).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 90});
+    ui::AddSortingCanvas(text.gameObject(), kPointerOrder);
     overlay.textMessage = &text;
 
     engine::UIImage& box = UiKit::Card(root, {860, 170}, {0, -380});
+    ui::AddSortingCanvas(box.gameObject(), kPointerOrder);
     overlay.messageBox = &box.gameObject();
     engine::Text& boxText = UiKit::Label("Text", box.transform(), "", 48, {0, 0}, {800, 140}, "#1E293B", true);
     boxText.SetSupportRichText(true);
