@@ -89,7 +89,12 @@ void NavigationBar::UpdatePanels() {
 }
 
 void NavigationBar::UpdateSizesAndSelection() {
-    const float width = static_cast<float>(app().screenWidth());
+    // The widths are shares of the bar's own width, in its canvas's units: taken from the screen's
+    // pixels, as on a phone whose screen matches the canvas's reference width, the tabs would
+    // bunch up on any smaller screen and overflow on a larger one.
+    auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
+    float width = rect ? rect->rect().width : 0;
+    if (width <= 0) width = static_cast<float>(app().screenWidth());
     for (std::size_t i = 0; i < navigationItems.size(); ++i)
         if (auto& button = navigationItems[i].button)
             NavigationBarUtils::SetPreferredWidth(*button, static_cast<int>(i) == _selected ? 0.5f * width : 0.3f * width);
