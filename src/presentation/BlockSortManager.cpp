@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/world/Renderer2D.h"
+#include "engine/world/SpriteRenderer.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/board/BlockController.h"
 #include "src/puzzle/board/BlockStackController.h"
 #include "src/puzzle/board/GameManager.h"
@@ -12,9 +15,14 @@ namespace {
 
 void SetBoxOrder(BlockController& box, int order) {
     if (auto* sprite = box.BoxSprite()) sprite->SetSortingOrder(order);
+    // A locked box's plate sorts as a group of its own; it goes with the box.
+    if (BlockLockController* lock = box.LockContainer())
+        if (auto* group = lock->gameObject().GetComponent<engine::SortingGroup>()) group->SetSortingOrder(order);
+    // Every sprite of a block goes with it: its colour, highlight, symbol and hidden cover.
     for (int i = 0; i < box.totalStackChild(); ++i) {
         if (BlockStackController* block = box.BlockAt(i))
-            if (auto* sprite = block->BlockSprite()) sprite->SetSortingOrder(order);
+            for (auto* sprite : block->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+                sprite->SetSortingOrder(order);
     }
 }
 

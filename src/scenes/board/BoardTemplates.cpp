@@ -196,24 +196,27 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     box.stackObject = &Child("Stack", root.transform());
     box.destroyedContainer = &Child("DestroyedContainer", root.transform()).transform();
 
-    GameObject& lockObject = Child("LockContainer", root.transform());
+    // The plate and what it carries sort as one group with the box: in front of the blocks
+    // (nearer the camera than any stack reaches), and lowered with the box when a guide dims it.
+    GameObject& lockObject = Child("LockContainer", root.transform(), {0, 0, -3.0f});
+    lockObject.AddComponent<engine::SortingGroup>();
     auto& lock = lockObject.AddComponent<BlockLockController>();
-    GameObject& cover = Child("LockBox", lockObject.transform(), {0, 0, -3.0f});
+    GameObject& cover = Child("LockBox", lockObject.transform());
     engine::SpriteRenderer& coverSprite = AddSprite(
         cover, engine::ProceduralSprites::RoundedRect(widthPx, heightPx, 22, Style("#64748B", "#1E293B", "#CBD5E1", 5)), 1);
     coverSprite.SetDrawMode(engine::SpriteDrawMode::Sliced);
     coverSprite.SetColor(Color{1, 1, 1, 1});  // a metal plate: nothing of the box shows through
     lock.lockBox = &coverSprite;
-    GameObject& padlock = Child("Padlock", lockObject.transform(), {0, 0.2f, -3.1f});
+    GameObject& padlock = Child("Padlock", lockObject.transform(), {0, 0.2f, -0.1f});
     lock.lockSprite = &AddSprite(
         padlock, engine::ProceduralSprites::Icon(engine::IconShape::Padlock, 60, Style("#FBBF24", "#D97706", "#78350F", 0)), 2);
-    lock.goalBoxContainer = &Child("GoalBoxContainer", lockObject.transform(), {-0.2f, -0.8f, -3.2f}).transform();
+    lock.goalBoxContainer = &Child("GoalBoxContainer", lockObject.transform(), {-0.2f, -0.8f, -0.2f}).transform();
     lock.goalBoxTemplate = goalBoxTemplate;
-    lock.lockParticle = &Burst(Child("LockParticle", lockObject.transform(), {0, 0, -3.3f}), Color::FromHex("#FBBF24"), 12,
+    lock.lockParticle = &Burst(Child("LockParticle", lockObject.transform(), {0, 0, -0.3f}), Color::FromHex("#FBBF24"), 12,
                                3.5f, 0.2f, 0.6f);
-    lock.boxPartsParticles = &Burst(Child("BoxPartsParticles", lockObject.transform(), {0, 0, -3.3f}),
+    lock.boxPartsParticles = &Burst(Child("BoxPartsParticles", lockObject.transform(), {0, 0, -0.3f}),
                                     Color::FromHex("#475569"), 10, 4.0f, 0.3f, 0.7f);
-    auto& dust = Burst(Child("DustParticle", lockObject.transform(), {0, 0, -3.3f}), Color{0.9f, 0.9f, 0.9f, 0.6f}, 16,
+    auto& dust = Burst(Child("DustParticle", lockObject.transform(), {0, 0, -0.3f}), Color{0.9f, 0.9f, 0.9f, 0.6f}, 16,
                        1.0f, 0.35f, 0.8f);
     dust.shape.type = engine::ParticleShapeType::Box;
     dust.shape.rotation = {90, 0, 0};
@@ -221,7 +224,7 @@ GameObject& BuildBox(Transform* parent, const BoardSettings& settings, const eng
     engine::Ref<engine::Transform>* batches[] = {&lock.batch1, &lock.batch2, &lock.batch3, &lock.batch4};
     for (int b = 0; b < 4; ++b) {
         float x = (b % 2 ? 1.0f : -1.0f) * settings.boxWidth * 0.4f;
-        GameObject& batch = Child(("Batch" + std::to_string(b + 1)).c_str(), lockObject.transform(), {x, 0, -3.3f});
+        GameObject& batch = Child(("Batch" + std::to_string(b + 1)).c_str(), lockObject.transform(), {x, 0, -0.3f});
         for (int i = 0; i < 3; ++i)
             Burst(Child("Spark", batch.transform()), Color::FromHex("#FDE68A"), 4, 1.5f, 0.12f, 0.5f);
         *batches[b] = &batch.transform();

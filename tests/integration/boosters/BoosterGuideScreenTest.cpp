@@ -10,6 +10,7 @@
 #include "src/boosters/BoosterController.h"
 #include "src/progression/save/PrefManager.h"
 #include "src/puzzle/board/BlockController.h"
+#include "src/puzzle/board/BlockLockController.h"
 #include "src/puzzle/board/BlockStackController.h"
 #include "tests/unit/shell/flow/FlowTestGame.h"
 
@@ -109,6 +110,44 @@ TEST(RecolorGuideScreen, DimsEveryBoxWhole) {
                 << "box " << b << ", point " << p << " (blocks first, then the empty top) is not dimmed";
     }
 }
+
+// The first level with a locked box: both guides dim the plate with its box (a shuffle cannot
+// change a locked box; the recolor guide dims every box).
+class LockPlateUnderGuide : public ::testing::TestWithParam<BoosterType> {};
+
+TEST_P(LockPlateUnderGuide, DimsThePlateWithItsBox) {
+    FlowGame game([] {
+        PrefManager::SetInt("LevelIndex", 10);
+        for (const char* seen : {"Unlocked_Undo", "Unlocked_Shuffle", "Unlocked_Recolor", "TUTORIAL_FirstLevel",
+                                 "TUTORIAL_SecondLevel", "TUTORIAL_InvisibleBlock", "TUTORIAL_LockBlock", "TUTORIAL_Undo",
+                                 "TUTORIAL_Shuffle", "TUTORIAL_Recolor"})
+            PrefManager::SetBool(seen, true);
+    });
+    game.StartLevel();
+    auto settings = BoosterController::GetBoosterSettings(GetParam());
+    ASSERT_TRUE(settings);
+    settings->SetIsUnlocked(true);
+    settings->SetSave(1);
+    BlockLockController* lock = nullptr;
+    for (auto& box : GameManager::BlockControllers)
+        if (box->Data().IsLocked() && box->LockContainer()) lock = box->LockContainer();
+    ASSERT_NE(lock, nullptr) << "level 10 has no locked box";
+    ASSERT_TRUE(lock->lockBox);
+    // The plate's metal, beside the padlock and above the objective chips.
+    engine::Vec3 plate = lock->lockBox->transform().position();
+    plate.x += lock->lockBox->bounds().size.x * 0.35f;
+
+    DrawnScreen screen(game.shell.app);
+    screen.Render();
+    const int before = screen.BrightnessAt(plate);
+    ASSERT_TRUE(BoosterController::SelectBooster(GetParam()));
+    game.StepSeconds(0.6);  // the guide's entrance
+    screen.Render();
+    EXPECT_LT(screen.BrightnessAt(plate), before - 40) << "the lock plate is not dimmed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, LockPlateUnderGuide, ::testing::Values(BoosterType::Shuffle, BoosterType::Recolor),
+                         [](const auto& info) { return info.param == BoosterType::Shuffle ? "Shuffle" : "Recolor"; });
 
 }  // namespace
 }  // namespace KelvadoPuzzle::testing
