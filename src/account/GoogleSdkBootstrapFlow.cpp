@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/util/Strings.h"
+#include "src/account/GoogleIdSignInBridge.h"
 #include "src/account/GoogleLoginProvider.h"
 #include "src/account/LoadingView.h"
 #include "src/account/LoginGateway.h"
@@ -84,7 +85,6 @@ void GoogleSdkBootstrapFlow::InitializeOnce() {
     // services are created here once they exist; their start-up steps complete at once until then.
     if (LoginGateway* gateway = GetLoginGateway(true)) {
         gateway->SetClientPolicy(config->allowLoginWhenNoLegalDocument, config->requireAgreementCheckbox);
-        gateway->RefreshAgreementAndButton();
     }
     initialized = true;
 }
@@ -152,9 +152,7 @@ std::string GoogleSdkBootstrapFlow::GetLocalizedStatusText(const std::string& pr
 }
 
 std::string GoogleSdkBootstrapFlow::GetTokenPrefix(std::string_view token) {
-    if (token.empty()) return "<empty>";
-    if (engine::Utf16Length(token) > 16) return engine::Utf16Prefix(token, 16) + "...";
-    return std::string(token);
+    return GoogleIdSignInBridge::MaskValue(token, 16);
 }
 
 bool GoogleSdkBootstrapFlow::IsTermsNotAccepted(const ServiceResult<AuthResponseData>* authResult) {

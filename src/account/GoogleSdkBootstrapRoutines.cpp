@@ -70,7 +70,7 @@ engine::Routine GoogleSdkBootstrapFlow::BootstrapRoutine() {
                                 *initialized = true;
                                 if (!success)
                                     engine::Log::Warning("GoogleSdkBootstrapFlow: billing initialize failed. message={0}",
-                                                         message.empty() ? std::string("<empty>") : message);
+                                                         OrEmptyMarker(message));
                             });
         while (!*initialized) co_await engine::NextFrame();
     }
@@ -117,7 +117,7 @@ engine::Routine GoogleSdkBootstrapFlow::EnsureJwtSessionReadyRoutine(bool allowI
     if (result && !result->Success)
         engine::Log::Warning("GoogleSdkBootstrapFlow: legal bundle load failed statusCode={0} error={1} rawBody={2}",
                              result->StatusCode, OrEmptyMarker(result->ErrorMessage),
-                             result->RawBody.empty() ? std::string("<empty>") : LogRedaction::SanitizeJson(result->RawBody));
+                             LogRedaction::SanitizeJson(result->RawBody));
     const bool legalLoaded = result && result->Success;
     LegalBundle bundle = legalLoaded ? result->Data : std::nullopt;
     std::string legalStatusMessage;
