@@ -27,9 +27,7 @@ void FirstLevelTutorial::StartTutorial() {
 }
 
 void FirstLevelTutorial::OnLevelLoaded() {
-    _selected.Disconnect();
-    _deselected.Disconnect();
-    _transfer.Disconnect();
+    UnwatchBlock();
     count = 0;
     firstBlock = GameManager::BoxAt(0);
     secondBlock = GameManager::BoxAt(1);
@@ -54,6 +52,12 @@ void FirstLevelTutorial::WatchFirstBlock() {
     _deselected = box->DeSelected.Subscribe(*this, [self] { if (self) self->OnBlockDeselected(); });
 }
 
+void FirstLevelTutorial::UnwatchBlock() {
+    _selected.Disconnect();
+    _deselected.Disconnect();
+    _transfer.Disconnect();
+}
+
 void FirstLevelTutorial::HighlightFirstBox() {
     EnableOnlyThisBlock(firstBlock.Get());
     TutorialOverlayPopup* overlay = TutorialController::Overlay();
@@ -73,9 +77,7 @@ void FirstLevelTutorial::OnBlockSelected() { HighlightSecondsBox(); }
 void FirstLevelTutorial::OnBlockDeselected() { HighlightFirstBox(); }
 
 void FirstLevelTutorial::OnBlockTransfer() {
-    _selected.Disconnect();
-    _deselected.Disconnect();
-    _transfer.Disconnect();
+    UnwatchBlock();
     ++count;
     if (count == 1) {
         firstBlock = GameManager::BoxAt(2);
@@ -96,9 +98,7 @@ void FirstLevelTutorial::ShowThirdMessage() {
 void FirstLevelTutorial::OnLevelComplete() {
     _levelLoaded.Disconnect();
     _levelComplete.Disconnect();
-    _selected.Disconnect();
-    _deselected.Disconnect();
-    _transfer.Disconnect();
+    UnwatchBlock();
     SetMainCanvasOrder(0);
     if (TutorialOverlayPopup* overlay = TutorialController::Overlay()) overlay->ResetAllObjects();
     FinishTutorial();

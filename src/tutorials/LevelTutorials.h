@@ -39,6 +39,7 @@ private:
     void HighlightSecondsBox();
     void ShowThirdMessage();
     void WatchFirstBlock();
+    void UnwatchBlock();
     void EnableOnlyThisBlock(BlockController* box);
     static void EnableAllBlock();
 

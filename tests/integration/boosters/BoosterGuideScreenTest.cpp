@@ -54,27 +54,23 @@ TEST(ShuffleGuideScreen, DimsOnlyTheBoxesAShuffleCannotChange) {
     settings->SetIsUnlocked(true);
     settings->SetSave(1);
 
-    engine::SoftwareRenderer renderer(540, 960);
-    engine::SceneRenderer scene(game.shell.app, renderer, engine::SceneRenderer::Schedule::OnDemand);
-    engine::ScopedConnection canvases = engine::ConnectCanvases(game.shell.app, scene);
-    // A point in the empty top cell of a box: the box's own colour unless something covers it.
+    DrawnScreen screen(game.shell.app);
+    // The brightness of the empty top cell of a box: the box's own colour unless something covers it.
     auto topCell = [&](int index) {
         BlockController* box = GameManager::BoxAt(index);
         engine::Bounds bounds = box->Collider()->bounds();
-        engine::Vec3 point{bounds.center.x, bounds.max().y - bounds.size.y * 0.15f, 0};
-        engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(point);
-        return renderer.target().At(static_cast<int>(screen.x), 960 - static_cast<int>(screen.y));
+        return screen.BrightnessAt({bounds.center.x, bounds.max().y - bounds.size.y * 0.15f, 0});
     };
 
-    scene.RenderFrame();
-    const int shuffleable = Brightness(topCell(0)), single = Brightness(topCell(1));
+    screen.Render();
+    const int shuffleable = topCell(0), single = topCell(1);
     ASSERT_TRUE(BoosterController::SelectBooster(BoosterType::Shuffle));
     game.StepSeconds(0.6);  // the guide's entrance
     ASSERT_EQ(GameManager::GetGameMode(), GameMode::Shuffle);
-    scene.RenderFrame();
+    screen.Render();
 
-    EXPECT_EQ(Brightness(topCell(0)), shuffleable);
-    EXPECT_LT(Brightness(topCell(1)), single - 60) << "the single-block box is not dimmed";
+    EXPECT_EQ(topCell(0), shuffleable);
+    EXPECT_LT(topCell(1), single - 60) << "the single-block box is not dimmed";
 }
 
 // The fourth level: boxes of four cells, the first holding three blocks, so its stack reaches

@@ -12,7 +12,6 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/json/Value.h"
 #include "engine/platform/Resources.h"
 #include "src/puzzle/data/JsonHelper.h"
 #include "src/puzzle/data/LevelBounds.h"
@@ -34,16 +33,7 @@ engine::Resources ShippedResources() { return engine::Resources(std::string(KELV
 int ReadPaletteColours() {
     std::optional<std::string> text = ShippedResources().LoadText("Data/ColorPalettes");
     if (!text) ADD_FAILURE() << "the palette asset is missing";
-    auto document = engine::json::ParseValue(text.value_or(""));
-    const engine::json::Value* palettes =
-        document && *document ? engine::json::FindMember(**document, "colorPalettes") : nullptr;
-    if (palettes && palettes->is_array()) {
-        for (const auto& palette : *palettes) {
-            const engine::json::Value* id = engine::json::FindMember(palette, "paletteID");
-            const engine::json::Value* colours = engine::json::FindMember(palette, "colorDataList");
-            if (id && *id == 0 && colours && colours->is_array()) return static_cast<int>(colours->size());
-        }
-    }
+    if (std::optional<int> colours = KelvadoPuzzle::PaletteColours(text.value_or(""))) return *colours;
     ADD_FAILURE() << "the palette asset has no palette 0";
     return 0;
 }
