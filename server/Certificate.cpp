@@ -1,5 +1,7 @@
 #include "server/Certificate.h"
 
+#include "server/OwnerOnlyFile.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -8,7 +10,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,12 +30,8 @@ void CloseFile(FILE* f) { std::fclose(f); }
 using FilePtr = std::unique_ptr<FILE, Deleter<FILE, CloseFile>>;
 
 FILE* OpenOwnerOnlyForWriting(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = OpenOwnerOnly(path, O_WRONLY | O_TRUNC);
     if (fd < 0) return nullptr;
-    if (::fchmod(fd, 0600) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
     FILE* file = fdopen(fd, "wb");
     if (file == nullptr) ::close(fd);
     return file;

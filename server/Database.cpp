@@ -37,7 +37,7 @@ Connection::~Connection() {
 }
 
 sqlite3_stmt* Connection::TakeStatement(std::string_view sql) {
-    if (auto it = _statements.find(std::string(sql)); it != _statements.end() && !it->second.empty()) {
+    if (auto it = _statements.find(sql); it != _statements.end() && !it->second.empty()) {
         sqlite3_stmt* statement = it->second.back();
         it->second.pop_back();
         return statement;
@@ -53,7 +53,9 @@ void Connection::ReturnStatement(std::string_view sql, sqlite3_stmt* statement) 
     // Reset ends the statement's read of the database, so a cached one holds no snapshot.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    _statements[std::string(sql)].push_back(statement);
+    auto it = _statements.find(sql);
+    if (it == _statements.end()) it = _statements.emplace(sql, std::vector<sqlite3_stmt*>()).first;
+    it->second.push_back(statement);
 }
 
 void Connection::Exec(std::string_view sql) {

@@ -3,7 +3,9 @@
 // busy timeout, prepared statements, transactions and the schema migrations run at start.
 // Unexpected SQLite failures throw DatabaseError; the request layer turns them into HTTP 500.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -39,8 +41,14 @@ public:
     void ReturnStatement(std::string_view sql, sqlite3_stmt* statement);
 
 private:
+    // Looked up by the caller's text as it is, without a copy of it per query.
+    struct SqlHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+    };
+
     sqlite3* _db = nullptr;
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> _statements;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>, SqlHash, std::equal_to<>> _statements;
 };
 
 class Statement {

@@ -30,7 +30,7 @@ HttpConnection::~HttpConnection() { _owner.Forget(this); }
 void HttpConnection::Start() {
     // The header time-out covers the handshake too: a client that connects and stays silent
     // is closed as soon as one that sent half a header.
-    beast::get_lowest_layer(_stream).expires_after(milliseconds(_owner.Settings().headerTimeoutMs));
+    ExpireAfter(_owner.Settings().headerTimeoutMs);
     _stream.async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](beast::error_code ec) {
         if (self->_phase == Phase::Closing) return;
         if (ec || self->_closeAfterAnswer) return self->CloseNow();
@@ -45,19 +45,18 @@ void HttpConnection::Stop() {
 
 void HttpConnection::WaitForRequest() {
     _phase = Phase::Idle;
-    auto& tcp = beast::get_lowest_layer(_stream);
     if (_closeAfterAnswer) return CloseGracefully();
     if (_buffer.size() > 0) {
-        tcp.expires_after(milliseconds(_owner.Settings().headerTimeoutMs));
+        ExpireAfter(_owner.Settings().headerTimeoutMs);
         return ReadHeader();
     }
     // The header's clock starts with its first byte; until then the idle time-out applies.
-    tcp.expires_after(milliseconds(_owner.Settings().idleTimeoutMs));
+    ExpireAfter(_owner.Settings().idleTimeoutMs);
     _stream.async_read_some(_buffer.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
         if (self->_phase == Phase::Closing) return;
         if (ec) return self->CloseNow();
         self->_buffer.commit(n);
-        beast::get_lowest_layer(self->_stream).expires_after(milliseconds(self->_owner.Settings().headerTimeoutMs));
+        self->ExpireAfter(self->_owner.Settings().headerTimeoutMs);
         self->ReadHeader();
     });
 }
@@ -84,7 +83,7 @@ void HttpConnection::OnHeader(beast::error_code ec) {
     if (beast::iequals(request[http::field::expect], "100-continue") && !_parser->is_done()) {
         auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_, request.version());
         _pendingWrite = interim;
-        beast::get_lowest_layer(_stream).expires_after(milliseconds(_owner.Settings().writeTimeoutMs));
+        ExpireAfter(_owner.Settings().writeTimeoutMs);
         http::async_write(_stream, *interim, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->_pendingWrite.reset();
             if (self->_phase == Phase::Closing) return;
@@ -98,7 +97,7 @@ void HttpConnection::OnHeader(beast::error_code ec) {
 
 void HttpConnection::ReadBody() {
     if (_parser->is_done()) return OnBody({});
-    beast::get_lowest_layer(_stream).expires_after(milliseconds(_owner.Settings().bodyTimeoutMs));
+    ExpireAfter(_owner.Settings().bodyTimeoutMs);
     // The parser holds a chunked body to the same limit as it grows, not once it is complete.
     http::async_read(_stream, _buffer, *_parser,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnBody(ec); });
@@ -153,7 +152,7 @@ void HttpConnection::Answer(HttpResponse response, bool keepAlive, bool headOnly
     if (headOnly) message->body().clear();
     _pendingWrite = message;
     // A client that does not take its answer within the time-out loses the connection.
-    beast::get_lowest_layer(_stream).expires_after(milliseconds(_owner.Settings().writeTimeoutMs));
+    ExpireAfter(_owner.Settings().writeTimeoutMs);
     http::async_write(_stream, *message, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
         self->OnWritten(ec, keepAlive);
     });
@@ -172,7 +171,7 @@ void HttpConnection::CloseGracefully() {
     auto& tcp = beast::get_lowest_layer(_stream);
     beast::error_code ignored;
     tcp.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-    tcp.expires_after(milliseconds(std::min(kLingerMs, _owner.Settings().headerTimeoutMs)));
+    ExpireAfter(std::min(kLingerMs, _owner.Settings().headerTimeoutMs));
     Drain();
 }
 
@@ -183,6 +182,8 @@ void HttpConnection::Drain() {
             self->Drain();
         });
 }
+
+void HttpConnection::ExpireAfter(int ms) { beast::get_lowest_layer(_stream).expires_after(milliseconds(ms)); }
 
 void HttpConnection::CloseNow() {
     _phase = Phase::Closing;

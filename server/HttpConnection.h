@@ -56,6 +56,8 @@ private:
     void OnWritten(boost::beast::error_code ec, bool keepAlive);
     void CloseGracefully();
     void Drain();
+    // The time-out of the phase that begins: the connection is closed when it passes.
+    void ExpireAfter(int ms);
     void CloseNow();
 
     ConnectionOwner& _owner;

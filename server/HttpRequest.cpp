@@ -1,6 +1,6 @@
 #include "server/HttpRequest.h"
 
-#include <cctype>
+#include "engine/util/Strings.h"
 
 namespace kelvado::server {
 namespace {
@@ -10,14 +10,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -61,7 +53,7 @@ void SetTarget(HttpRequest& request, std::string_view target) {
 
 std::string HttpRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
-        if (SameIgnoringCase(key, name)) return value;
+        if (engine::EqualsIgnoreCase(key, name)) return value;
     return {};
 }
 

@@ -22,16 +22,17 @@ namespace {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-int Threads(const HttpServerSettings& s) { return s.threads > 0 ? s.threads : std::max(2, AvailableCores()); }
-
-}  // namespace
-
+// The cores this process may run on (its affinity mask), at least 1.
 int AvailableCores() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) != 0) return int(std::max(1u, std::thread::hardware_concurrency()));
     return std::max(1, CPU_COUNT(&set));
 }
+
+int Threads(const HttpServerSettings& s) { return s.threads > 0 ? s.threads : std::max(2, AvailableCores()); }
+
+}  // namespace
 
 struct HttpServer::Impl final : ConnectionOwner {
     HttpServerSettings settings;

@@ -66,7 +66,4 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
-// The cores this process may run on (its affinity mask), at least 1.
-int AvailableCores();
-
 }  // namespace kelvado::server

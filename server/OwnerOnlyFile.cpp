@@ -8,10 +8,9 @@
 #include <cstring>
 
 namespace kelvado::server {
-namespace {
 
-// An open descriptor of the file at mode 0600, or -1. The mode given to open() is narrowed by
-// the umask and ignored for a file that exists, so fchmod sets it either way.
+// The mode given to open() is narrowed by the umask and ignored for a file that exists, so
+// fchmod sets it either way.
 int OpenOwnerOnly(const std::filesystem::path& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
@@ -20,6 +19,8 @@ int OpenOwnerOnly(const std::filesystem::path& path, int flags) {
     }
     return fd;
 }
+
+namespace {
 
 std::string Failure(const char* what, const std::filesystem::path& path) {
     return std::string("cannot ") + what + " " + path.string() + ": " + std::strerror(errno);

@@ -8,6 +8,10 @@
 
 namespace kelvado::server {
 
+// An open descriptor of the file (created when missing) at mode 0600, or -1 with errno set.
+// `flags` are open()'s access flags, e.g. O_WRONLY | O_TRUNC; O_CREAT and O_CLOEXEC are added.
+int OpenOwnerOnly(const std::filesystem::path& path, int flags);
+
 // Creates the file (mode 0600) when missing, or takes group and other access from it when
 // present. Empty on success, else the reason.
 std::string MakeOwnerOnlyFile(const std::filesystem::path& path);

@@ -72,7 +72,6 @@ private:
     int _pid = -1;
     int _port = 0;
     std::string _problem;
-    std::string _headers;
 };
 
 }  // namespace kelvado::bench

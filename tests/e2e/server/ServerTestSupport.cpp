@@ -245,11 +245,8 @@ bool RawConnection::ClosedWithin(int timeoutMs) {
 
 std::string SignedHead(const std::string& method, const std::string& target, const AppCredential& app,
                        const std::string& bearer, const std::string& extraHeaders) {
-    const std::string ts = std::to_string(NowSeconds());
     std::string head = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    head += "X-App-Id: " + app.appId + "\r\nX-Timestamp: " + ts + "\r\n";
-    head += "X-Sign: " + BuildRequestSign(app.appId, ts, app.appSecret) + "\r\n";
-    if (!bearer.empty()) head += "Authorization: Bearer " + bearer + "\r\n";
+    for (const auto& [name, value] : SignedHeaders(app, bearer)) head += name + ": " + value + "\r\n";
     return head + extraHeaders + "\r\n";
 }
 
