@@ -15,15 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-template <class T, class Parse>
-engine::Result<T> LoadWith(const std::string& path, Parse parse) {
-    engine::Result<std::string> text = ReadTextFile(path);
-    if (!text) return engine::Error(text.error());
-    engine::Result<T> result = parse(*text);
-    if (!result) return engine::Error(path + ": " + result.error());
-    return result;
-}
-
 // Parsed by the game's JSON layer, which refuses anything after the value.
 json ParseJson(const std::string& text, std::string& error) {
     auto document = engine::json::ParseValue(text);
@@ -234,9 +225,8 @@ engine::Result<LevelMilestones> ParseGameMilestones(const std::string& challenge
 }
 
 std::optional<engine::Result<LevelMilestones>> LoadGameMilestonesFor(const std::string& levelListPath) {
-    std::filesystem::path data = std::filesystem::path(levelListPath).parent_path().parent_path() / "Data";
-    std::string challenges = (data / "ChallengeTutorialDatabase.json").string();
-    std::string boosters = (data / "Boosters.json").string();
+    std::string challenges = DataPathFor(levelListPath, "ChallengeTutorialDatabase.json");
+    std::string boosters = DataPathFor(levelListPath, "Boosters.json");
     if (!std::filesystem::exists(challenges) || !std::filesystem::exists(boosters)) return std::nullopt;
     auto challengeText = ReadTextFile(challenges);
     if (!challengeText.ok()) return engine::Result<LevelMilestones>(engine::Error(challengeText.error()));
@@ -245,9 +235,10 @@ std::optional<engine::Result<LevelMilestones>> LoadGameMilestonesFor(const std::
     return ParseGameMilestones(challengeText.value(), boosterText.value());
 }
 
-std::string MilestonesPathFor(const std::string& levelListPath) {
-    std::filesystem::path path(levelListPath);
-    return (path.parent_path().parent_path() / "Data" / "LevelMilestones.json").string();
+std::string DataPathFor(const std::string& levelListPath, const std::string& fileName) {
+    return (std::filesystem::path(levelListPath).parent_path().parent_path() / "Data" / fileName).string();
 }
+
+std::string MilestonesPathFor(const std::string& levelListPath) { return DataPathFor(levelListPath, "LevelMilestones.json"); }
 
 }  // namespace KelvadoLevels

@@ -34,6 +34,15 @@ struct LevelMilestones {
 };
 
 engine::Result<std::string> ReadTextFile(const std::string& path);
+// Reads the file and parses its text; a parse failure names the file.
+template <class T, class Parse>
+engine::Result<T> LoadWith(const std::string& path, Parse parse) {
+    engine::Result<std::string> text = ReadTextFile(path);
+    if (!text) return engine::Error(text.error());
+    engine::Result<T> result = parse(*text);
+    if (!result) return engine::Error(path + ": " + result.error());
+    return result;
+}
 // Writes the whole file or reports why not.
 engine::Status WriteTextFile(const std::string& path, const std::string& text);
 
@@ -63,5 +72,7 @@ std::optional<engine::Result<LevelMilestones>> LoadGameMilestonesFor(const std::
 // "X/AllLevels.json" -> "X/AllLevels.solutions.json" and "X/../Data/LevelMilestones.json".
 std::string SolutionsPathFor(const std::string& levelListPath);
 std::string MilestonesPathFor(const std::string& levelListPath);
+// "X/AllLevels.json" -> "X/../Data/<fileName>": the game's data assets beside the level list.
+std::string DataPathFor(const std::string& levelListPath, const std::string& fileName);
 
 }  // namespace KelvadoLevels

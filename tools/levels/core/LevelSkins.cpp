@@ -1,7 +1,6 @@
 #include "tools/levels/core/LevelSkins.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -24,17 +23,10 @@ engine::Result<std::vector<LevelSkin>> ParseLevelSkins(const std::string& text) 
 }
 
 engine::Result<std::vector<LevelSkin>> LoadLevelSkins(const std::string& path) {
-    auto text = ReadTextFile(path);
-    if (!text.ok()) return engine::Error(text.error());
-    auto skins = ParseLevelSkins(text.value());
-    if (!skins.ok()) return engine::Error(path + ": " + skins.error());
-    return skins;
+    return LoadWith<std::vector<LevelSkin>>(path, ParseLevelSkins);
 }
 
-std::string SkinsPathFor(const std::string& levelListPath) {
-    std::filesystem::path path(levelListPath);
-    return (path.parent_path().parent_path() / "Data" / "BackgroundSkins.json").string();
-}
+std::string SkinsPathFor(const std::string& levelListPath) { return DataPathFor(levelListPath, "BackgroundSkins.json"); }
 
 std::vector<int> AnnouncementLevels(const std::vector<LevelSkin>& skins) {
     std::vector<int> levels;

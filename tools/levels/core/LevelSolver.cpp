@@ -97,33 +97,35 @@ public:
         auto e = static_cast<std::size_t>(estimate);
         auto d = static_cast<std::size_t>(depth);
         if (_buckets.size() <= e) _buckets.resize(e + 1);
-        auto& byDepth = _buckets[e];
-        if (byDepth.size() <= d) byDepth.resize(d + 1);
-        byDepth[d].push_back(id);
+        Bucket& bucket = _buckets[e];
+        if (bucket.byDepth.size() <= d) bucket.byDepth.resize(d + 1);
+        bucket.byDepth[d].push_back(id);
+        ++bucket.size;
         _lowest = std::min(_lowest, e);
         ++_size;
     }
     bool Empty() const { return _size == 0; }
     // The next (id, moves made); the queue must not be empty.
     std::pair<int, int> Pop() {
-        while (Count(_buckets[_lowest]) == 0) ++_lowest;
-        auto& byDepth = _buckets[_lowest];
-        std::size_t d = byDepth.size() - 1;
-        while (byDepth[d].empty()) --d;
-        int id = byDepth[d].back();
-        byDepth[d].pop_back();
+        while (_buckets[_lowest].size == 0) ++_lowest;
+        Bucket& bucket = _buckets[_lowest];
+        std::size_t d = bucket.byDepth.size() - 1;
+        while (bucket.byDepth[d].empty()) --d;
+        int id = bucket.byDepth[d].back();
+        bucket.byDepth[d].pop_back();
+        --bucket.size;
         --_size;
         return {id, static_cast<int>(d)};
     }
 
 private:
-    static std::size_t Count(const std::vector<std::vector<int>>& byDepth) {
-        std::size_t count = 0;
-        for (const auto& ids : byDepth) count += ids.size();
-        return count;
-    }
+    // The ids of one estimate, by moves made.
+    struct Bucket {
+        std::vector<std::vector<int>> byDepth;
+        std::size_t size = 0;
+    };
 
-    std::vector<std::vector<std::vector<int>>> _buckets;
+    std::vector<Bucket> _buckets;
     std::size_t _lowest = 0;
     std::size_t _size = 0;
 };

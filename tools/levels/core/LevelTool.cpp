@@ -311,8 +311,7 @@ int Validate(const Args& args, std::ostream& out, std::ostream& err) {
         }
         options.gameMilestones = game->value();
     }
-    std::filesystem::path listPath(file);
-    if (auto path = pick("--palette", (listPath.parent_path().parent_path() / "Data" / "ColorPalettes.json").string())) {
+    if (auto path = pick("--palette", DataPathFor(file, "ColorPalettes.json"))) {
         std::string error;
         auto size = PaletteSize(*path, error);
         if (!size) {

@@ -45,15 +45,11 @@ private:
     json _list = json::array();
 };
 
-const TutorialReplay* FindReplay(const std::vector<TutorialReplay>& replays, int levelIndex) {
-    for (const auto& r : replays)
-        if (r.levelIndex == levelIndex) return &r;
-    return nullptr;
-}
-
-const LevelSolution* Find(const std::vector<LevelSolution>& solutions, int levelIndex) {
-    for (const auto& s : solutions) {
-        if (s.levelIndex == levelIndex) return &s;
+// The entry for the level (a solution or a tutorial replay), or nullptr.
+template <class T>
+const T* Find(const std::vector<T>& entries, int levelIndex) {
+    for (const T& entry : entries) {
+        if (entry.levelIndex == levelIndex) return &entry;
     }
     return nullptr;
 }
@@ -160,16 +156,17 @@ ReplayScript MakeReplayScript(const std::vector<KelvadoPuzzle::AllItems>& levels
             actions.Add(t, "tapObject", std::string(kBoosterButtons) + button);
             t += kGuideShown;
             if (step == TutorialStep::UseShuffle) {
-                if (ShuffleTarget(board) < 0) {
+                int target = ShuffleTarget(board);
+                if (target < 0) {
                     script.error = "level " + std::to_string(n) + " has no box the shuffle tutorial can shuffle";
                     return script;
                 }
-                actions.Add(t, "tapBox", ShuffleTarget(board));
+                actions.Add(t, "tapBox", target);
             } else {
                 actions.Add(t, "tapObject", std::string(kGuideCard) + (step == TutorialStep::UseUndo ? "UndoButton" : "RecolorButton"));
             }
             t += kBoosterUsed;
-            const TutorialReplay* replay = FindReplay(afterTutorials, n);
+            const TutorialReplay* replay = Find(afterTutorials, n);
             if (!replay) {
                 actions.Add(t, "dump", dumpPrefix + "tutorial-" + std::to_string(n) + ".json");
                 t += 0.04;
