@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -110,8 +111,7 @@ void GooglePlayBillingBridge::Initialize(engine::Component&, const RechargeProdu
                       lastProductIds.size(), Join(lastProductIds));
     if (lastProductIds.empty()) {
         isReady = true;
-        BillingInitializeCallback done = std::move(initializeCallback);
-        initializeCallback = nullptr;
+        BillingInitializeCallback done = std::exchange(initializeCallback, nullptr);
         if (done) done(true, "");
         return;
     }
@@ -270,8 +270,7 @@ void GooglePlayBillingBridge::CompleteInitialize(bool success, const std::string
     engine::Log::Info(
         "GooglePlayBillingBridge: initialize completed. success={0} isReady={1} loadedDetailCount={2} message={3}", success,
         isReady, productDetailsById.size(), OrEmptyMarker(message));
-    BillingInitializeCallback done = std::move(initializeCallback);
-    initializeCallback = nullptr;
+    BillingInitializeCallback done = std::exchange(initializeCallback, nullptr);
     if (done) done(success, message);
 }
 
@@ -373,8 +372,7 @@ void GooglePlayBillingBridge::TryLaunchPendingPurchase() {
 }
 
 void GooglePlayBillingBridge::FailPendingPurchase(bool userCancelled, const std::string& message) {
-    BillingPurchaseCallback callback = std::move(purchaseCallback);
-    purchaseCallback = nullptr;
+    BillingPurchaseCallback callback = std::exchange(purchaseCallback, nullptr);
     std::string productId = PendingProductId();
     pendingPurchaseDefinition.reset();
     pendingPurchaseObfuscatedAccountId.clear();
@@ -391,12 +389,10 @@ void GooglePlayBillingBridge::OnPurchasesUpdated(int responseCode, const std::st
                                                  bc::PurchaseList purchases) {
     engine::Log::Info("GooglePlayBillingBridge: purchases updated. responseCode={0} debugMessage={1} purchaseCount={2}",
                       responseCode, OrEmptyMarker(debugMessage), purchases ? purchases->size() : 0);
-    BillingPurchaseCallback callback = std::move(purchaseCallback);
-    purchaseCallback = nullptr;
+    BillingPurchaseCallback callback = std::exchange(purchaseCallback, nullptr);
     if (!callback) return;
     pendingPurchaseDefinition.reset();
-    std::string accountId = std::move(pendingPurchaseObfuscatedAccountId);
-    pendingPurchaseObfuscatedAccountId.clear();
+    std::string accountId = std::exchange(pendingPurchaseObfuscatedAccountId, {});
 
     PlatformPurchaseResult result;
     if (responseCode == BillingResponseOk) {
@@ -451,15 +447,13 @@ void GooglePlayBillingBridge::RestorePurchases(engine::Component&, BillingRestor
         bc::QueryPurchasesParams params = bc::QueryPurchasesParams::newBuilder().setProductType(ProductTypeInApp).build();
         billingClient->queryPurchasesAsync(params, std::make_shared<BillingPurchasesResponseListener>(dispatcherQueue, alive));
     } catch (const std::exception&) {
-        BillingRestoreCallback done = std::move(restoreCallback);
-        restoreCallback = nullptr;
+        BillingRestoreCallback done = std::exchange(restoreCallback, nullptr);
         if (done) done({});
     }
 }
 
 void GooglePlayBillingBridge::OnQueryPurchasesResponse(int responseCode, const std::string&, bc::PurchaseList purchases) {
-    BillingRestoreCallback callback = std::move(restoreCallback);
-    restoreCallback = nullptr;
+    BillingRestoreCallback callback = std::exchange(restoreCallback, nullptr);
     if (!callback) return;
     callback(responseCode == BillingResponseOk ? ParsePurchases(purchases) : std::vector<PlatformPurchaseRecord>{});
 }

@@ -1,15 +1,14 @@
 #include "src/scenes/commerce/KelvadoRewardAdapter.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
+#include "engine/util/Numbers.h"
 #include "src/boosters/BoosterController.h"
 #include "src/commerce/KelvadoRewardCatalog.h"
 #include "src/progression/coins/CoinManager.h"
 #include "src/progression/save/BoosterType.h"
 #include "src/progression/save/PrefManager.h"
+#include "src/progression/save/SaveKeys.h"
 #include "src/puzzle/board/GameManager.h"
 #include "src/scenes/commerce/KelvadoPurchaseSuccessUiBridge.h"
 
@@ -18,18 +17,13 @@ namespace {
 
 using Kelvado::OnlineSdk::KelvadoRewardCatalog;
 
-// Stored counts saturate instead of wrapping, as the wallet's own additions do.
-int SaturatingAdd(int stored, int amount) {
-    std::int64_t sum = static_cast<std::int64_t>(stored) + amount;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 void GrantCoins(int amount) {
     if (GameManager::Instance) {
         CoinManager::AddCoins(amount);
         return;
     }
-    PrefManager::SetInt("GoldCoin", SaturatingAdd(PrefManager::GetInt("GoldCoin", 0), amount));
+    // Stored counts saturate instead of wrapping, as the wallet's own additions do.
+    PrefManager::SetInt(SaveKeys::GoldCoin, engine::SaturatingAdd(PrefManager::GetInt(SaveKeys::GoldCoin, 0), amount));
     PrefManager::Flush();
 }
 
@@ -38,9 +32,9 @@ void GrantBooster(BoosterType type, int amount) {
         BoosterController::IncrementBooster(type, amount);
         return;
     }
-    const std::string name = ToString(type);
-    PrefManager::SetInt("Booster_" + name, SaturatingAdd(PrefManager::GetInt("Booster_" + name, 0), amount));
-    PrefManager::SetBool("Unlocked_" + name, true);
+    const std::string key = SaveKeys::Booster(type);
+    PrefManager::SetInt(key, engine::SaturatingAdd(PrefManager::GetInt(key, 0), amount));
+    PrefManager::SetBool(SaveKeys::Unlocked(type), true);
     PrefManager::Flush();
 }
 
@@ -55,7 +49,7 @@ bool KelvadoRewardAdapter::ApplyRewardItem(int itemId, int amount) {
         case KelvadoRewardCatalog::UndoBoosterItemId: GrantBooster(BoosterType::Undo, amount); return true;
         case KelvadoRewardCatalog::AddBoxBoosterItemId: GrantBooster(BoosterType::AddBox, amount); return true;
         case KelvadoRewardCatalog::NoAdsItemId:
-            PrefManager::SetBool("NoAdsPurchased", true);
+            PrefManager::SetBool(SaveKeys::NoAdsPurchased, true);
             PrefManager::Flush();
             return true;
         default: return false;

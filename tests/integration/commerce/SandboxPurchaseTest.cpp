@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/platform/Resources.h"
 #include "engine/ui/Text.h"
 #include "server/devtokens/SandboxPurchaseToken.h"
 #include "src/commerce/RechargeProductCatalog.h"
 #include "tests/unit/commerce/CommerceTestSupport.h"
+#include "tests/unit/engine/platform/TempDir.h"
 
 namespace {
 
@@ -20,19 +19,13 @@ using commerce_test::BillingHarness;
 constexpr const char* kSheet = "SandboxPurchaseSheet/Sheet";
 
 struct SandboxPurchaseTest : ::testing::Test {
-    std::string dataDir;
+    engine::testing::TempDir dataDir;
     RechargeProductList products;
 
     void SetUp() override {
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("kelvado-sandbox-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
         engine::Resources resources(std::string(KELVADO_SOURCE_DIR) + "/assets/Resources");
         products = RechargeProductCatalog(&resources).AllProducts();
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     static std::string SheetText(const char* child) {
         engine::GameObject* go = engine::GameObject::Find(std::string(kSheet) + "/" + child);
@@ -43,7 +36,7 @@ struct SandboxPurchaseTest : ::testing::Test {
 TEST_F(SandboxPurchaseTest, BuysACoinPackThroughTheSheetAndFindsItAfterARestart) {
     std::string boughtToken;
     {
-        BillingHarness h(dataDir);
+        BillingHarness h(dataDir.Path());
         h.Initialize(products);
         h.Settle();
         ASSERT_TRUE(h.answers.initializeSuccess) << h.answers.initializeMessage;
@@ -92,7 +85,7 @@ TEST_F(SandboxPurchaseTest, BuysACoinPackThroughTheSheetAndFindsItAfterARestart)
     }
 
     // A restart: a new store and bridge over the same data directory.
-    BillingHarness h(dataDir);
+    BillingHarness h(dataDir.Path());
     h.Initialize(products);
     h.Settle();
     ASSERT_TRUE(h.bridge->IsReady());
