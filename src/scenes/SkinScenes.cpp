@@ -1,8 +1,5 @@
 #include "src/scenes/SkinScenes.h"
 
-
-#include "src/scenes/uikit/GameIcons.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/world/SpriteRenderer.h"
 #include "src/progression/skins/CollectionPanel.h"
@@ -10,6 +7,7 @@
 #include "src/progression/skins/SkinItem.h"
 #include "src/progression/skins/SkinItemsGrid.h"
 #include "src/progression/skins/SkinUnlockedPopup.h"
+#include "src/scenes/uikit/GameIcons.h"
 #include "src/scenes/uikit/UiKit.h"
 
 namespace KelvadoPuzzle {
@@ -34,15 +32,11 @@ engine::UIImage& Plate(const char* name, engine::Transform& parent, const char* 
     return plate;
 }
 
-// The coin, drawn as on the wallet and every price.
-void CoinIcon(engine::Transform& parent, engine::Vec2 position, float size) {
-    GameIcons::Image("CoinIcon", parent, GameIcons::Meaning::Coin, position, size);
-}
-
-// A coin pill: the coin and a bold number; returns the number's text.
+// A coin pill: the coin (as on the wallet and every price) and a bold number; returns the
+// number's text.
 engine::Text& CoinPill(const char* name, engine::Transform& parent, engine::Vec2 position, engine::Vec2 size, int fontSize) {
     engine::UIImage& pill = Plate(name, parent, "#F59E0B", 1, position, size, size.y / 2 - 1);
-    CoinIcon(pill.transform(), {-size.x / 2 + size.y / 2, 0}, size.y - 16);
+    GameIcons::Image("CoinIcon", pill.transform(), GameIcons::Meaning::Coin, {-size.x / 2 + size.y / 2, 0}, size.y - 16);
     return UiKit::Label("CoinText", pill.transform(), "0", fontSize, {size.y / 2 - 4, 0}, {size.x - size.y, size.y},
                         "#FFFFFF", true);
 }

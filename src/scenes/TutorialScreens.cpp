@@ -53,9 +53,9 @@ TutorialOverlayPopup& BuildOverlay(engine::Transform& canvas) {
     overlay.arrowUp = &Arrow("ArrowUp", root, engine::IconShape::ArrowUp);
     overlay.arrowDown = &Arrow("ArrowDown", root, engine::IconShape::ArrowDown);
 
+    // Placed by its centre (as every label is): the arrow's reach plus a small gap keeps it
+    // clear of the arrow.
     engine::Text& text = UiKit::Label("TextMessage", root, "", 60, {0, 0}, {900, 90}, "#FFFFFF", true);
-    // Placed by its centre: the arrow's reach plus a small gap keeps it clear of the arrow.
-    ui::Rect(text).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 90});
     ui::AddSortingCanvas(text.gameObject(), kPointerOrder);
     overlay.textMessage = &text;
 

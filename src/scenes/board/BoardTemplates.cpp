@@ -87,10 +87,7 @@ engine::ParticleSystem& SheetBurst(GameObject& go, Color tint) {
 
 // A box is a rounded frosted-glass tube: a light body, brighter at the top, under a bright rim.
 // The body is opaque so what sorts behind a box (a guide's backdrop) never shows through it.
-engine::ShapeStyle Glass() {
-    engine::ShapeStyle s = Style("#5B77A6", "#3B5687", "#E2E8F0", 5);
-    return s;
-}
+engine::ShapeStyle Glass() { return Style("#5B77A6", "#3B5687", "#E2E8F0", 5); }
 
 GameObject& BuildBlock(Transform* parent) {
     GameObject& root = GameObject::Create("Block", parent);
