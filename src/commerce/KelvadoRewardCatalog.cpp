@@ -1,10 +1,10 @@
 #include "src/commerce/KelvadoRewardCatalog.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
-#include "engine/util/Numbers.h"
 #include "engine/util/Strings.h"
 
 namespace Kelvado::OnlineSdk {
@@ -60,6 +60,16 @@ std::optional<int> ServerAliasToItemId(std::string_view alias) {
     return std::nullopt;
 }
 
+std::optional<long long> ParseInteger(std::string_view text) {
+    std::string_view trimmed = engine::TrimView(text);
+    if (!trimmed.empty() && trimmed.front() == '+') trimmed.remove_prefix(1);
+    long long value = 0;
+    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (error != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty()) return std::nullopt;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 bool KelvadoRewardCatalog::IsKnownItemId(int itemId) {
@@ -105,7 +115,7 @@ std::optional<RewardGrantData> KelvadoRewardCatalog::BuildPurchaseBaseReward(std
 
 bool KelvadoServerRewardCatalog::TryResolveRewardKey(std::string_view key, int& clientItemId) {
     if (key.empty()) return false;
-    if (auto id = engine::ParseInt32(engine::TrimView(key))) return TryResolveRewardId(*id, clientItemId);
+    if (auto id = ParseInteger(key)) return TryResolveRewardId(*id, clientItemId);
     if (auto id = ServerAliasToItemId(key)) {
         clientItemId = *id;
         return true;

@@ -1,13 +1,13 @@
 #include "src/commerce/RewardService.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 #include "engine/core/App.h"
-#include "engine/util/Numbers.h"
 #include "engine/util/Strings.h"
 #include "src/commerce/KelvadoRewardCatalog.h"
 
@@ -19,8 +19,15 @@ using engine::json::Value;
 constexpr std::array<std::string_view, 3> kContainerKeys{"rewards", "item_map", "itemMap"};
 constexpr std::array<std::string_view, 4> kReservedKeys{"rewards", "item_map", "itemMap", "items"};
 
-// Integer text with any white space around it trimmed first.
-std::optional<int> ParseInt32(std::string_view text) { return engine::ParseInt32(engine::TrimView(text)); }
+std::optional<int> ParseInt32(std::string_view text) {
+    std::string_view trimmed = engine::TrimView(text);
+    if (!trimmed.empty() && trimmed.front() == '+') trimmed.remove_prefix(1);
+    if (trimmed.empty()) return std::nullopt;
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (error != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
+    return value;
+}
 
 // The text a token reads as when it is not a number: a string's own text, anything else its
 // JSON text (so true never reads as an integer).
@@ -67,7 +74,9 @@ bool ReadBool(const Value& object, std::initializer_list<std::string_view> keys)
         if (member->is_boolean()) return member->get<bool>();
         std::string text = TokenText(*member);
         if (auto number = ParseInt32(text)) return *number != 0;
-        if (auto flag = engine::ParseBool(text)) return *flag;
+        std::string_view trimmed = engine::TrimView(text);
+        if (engine::EqualsIgnoreCase(trimmed, "true")) return true;
+        if (engine::EqualsIgnoreCase(trimmed, "false")) return false;
     }
     return false;
 }
